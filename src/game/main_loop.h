@@ -1,0 +1,8 @@
+// The program's main procedure.
+#pragma once
+
+namespace game {
+
+[[noreturn]] void RunGame();
+
+}  // namespace game

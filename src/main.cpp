@@ -1,0 +1,141 @@
+// rombix3: the program. Chooses the machine's backend from the command line and runs the game.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game/main_loop.h"
+#include "platform/console.h"
+#include "platform/headless/headless.h"
+#include "platform/machine.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/trace.h"
+
+namespace {
+
+constexpr int UsageExit = 2;
+
+struct CommandLine {
+    bool headless = false;
+    std::string script;
+    std::string trace;
+    platform::Faults faults;
+};
+
+void PrintUsage(std::FILE* out) {
+    std::fputs(
+        "Usage: rombix3 [OPTION]...\n"
+        "A tile-based action-puzzle game: dig through the caves, take every diamond, leave by\n"
+        "the exit before the time runs out.\n\n"
+        "  --headless          run without a window: virtual time, input from a script\n"
+        "  --script FILE       the headless run's script of keys, waits, joystick and shots\n"
+        "  --trace FILE        write the headless run's event trace to FILE\n"
+        "  --no-vga            test machine: a display adapter without VGA\n"
+        "  --no-ems            test machine: no expanded-memory manager\n"
+        "  --ems-fail F:S[:N]  test machine: manager function F (hex, 41-45) fails with\n"
+        "                      status S (hex), on its Nth call only when N is given\n"
+        "  --help              show this help and exit\n"
+        "  --version           show the version and exit\n",
+        out);
+}
+
+[[noreturn]] void UsageError(const std::string& message) {
+    std::fprintf(stderr, "rombix3: %s\nTry 'rombix3 --help' for more information.\n",
+                 message.c_str());
+    std::exit(UsageExit);
+}
+
+bool ParseEmsFault(const std::string& text, platform::Faults& faults) {
+    unsigned function = 0;
+    unsigned status = 0;
+    unsigned call = 0;
+    char extra = 0;
+    int n = std::sscanf(text.c_str(), "%x:%x:%u%c", &function, &status, &call, &extra);
+    if (n < 2 || n > 3 || function > 0xFF || status > 0xFF) {
+        return false;
+    }
+    faults.emsFailFunction = static_cast<uint8_t>(function);
+    faults.emsFailStatus = static_cast<uint8_t>(status);
+    faults.emsFailOnCall = call;
+    return true;
+}
+
+CommandLine ParseCommandLine(int argc, char** argv) {
+    CommandLine line;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                UsageError("option " + arg + " needs a value");
+            }
+            return argv[++i];
+        };
+        if (arg == "--help") {
+            PrintUsage(stdout);
+            std::exit(0);
+        } else if (arg == "--version") {
+            std::printf("rombix3 %s\n", ROMBIX3_VERSION);
+            std::exit(0);
+        } else if (arg == "--headless") {
+            line.headless = true;
+        } else if (arg == "--script") {
+            line.script = value();
+        } else if (arg == "--trace") {
+            line.trace = value();
+        } else if (arg == "--no-vga") {
+            line.faults.noVga = true;
+        } else if (arg == "--no-ems") {
+            line.faults.emsDeviceName.clear();
+        } else if (arg == "--ems-fail") {
+            if (!ParseEmsFault(value(), line.faults)) {
+                UsageError("--ems-fail takes FUNCTION:STATUS[:CALL], e.g. 44:8A:3");
+            }
+        } else {
+            UsageError("unknown option " + arg);
+        }
+    }
+    if (!line.headless && !line.script.empty()) {
+        UsageError("--script goes with --headless");
+    }
+    return line;
+}
+
+void StartHeadless(const CommandLine& line) {
+    platform::headless::Options options;
+    if (!line.script.empty()) {
+        std::ifstream file(line.script, std::ios::binary);
+        if (!file) {
+            std::fprintf(stderr, "rombix3: cannot read script %s\n", line.script.c_str());
+            std::exit(UsageExit);
+        }
+        std::stringstream text;
+        text << file.rdbuf();
+        std::string error;
+        if (!platform::headless::ParseScript(text.str(), line.script, options.script, error)) {
+            std::fprintf(stderr, "rombix3: %s\n", error.c_str());
+            std::exit(UsageExit);
+        }
+        options.scripted = true;
+    }
+    platform::console::SetOutput(platform::console::Output::Plain);
+    platform::headless::Install(std::move(options));
+    platform::headless::Start();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine line = ParseCommandLine(argc, argv);
+    platform::MachineFaults() = line.faults;
+    if (!line.trace.empty() && !platform::trace::Open(line.trace)) {
+        std::fprintf(stderr, "rombix3: cannot create trace %s\n", line.trace.c_str());
+        return UsageExit;
+    }
+    if (line.headless) {
+        StartHeadless(line);
+    } else {
+        platform::sdl::Start();
+    }
+    game::RunGame();
+}

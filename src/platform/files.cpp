@@ -1,0 +1,145 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <strings.h>
+
+namespace platform::files {
+
+struct File {
+    std::FILE* stream;
+};
+
+namespace {
+
+int FromErrno(int fallback) {
+    switch (errno) {
+        case ENOENT:
+        case ENOTDIR:
+            return NotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR:
+            return AccessDenied;
+        default:
+            return fallback;
+    }
+}
+
+}  // namespace
+
+int Open(const std::string& path, Access access, File*& file) {
+    file = nullptr;
+    if (path.empty()) {
+        return NotFound;
+    }
+    if (IsDirectory(path)) {
+        return AccessDenied;
+    }
+    std::FILE* stream = std::fopen(path.c_str(), access == Access::Read ? "rb" : "r+b");
+    if (stream == nullptr) {
+        return FromErrno(AccessDenied);
+    }
+    file = new File{stream};
+    return Ok;
+}
+
+int Read(File* file, void* buffer, uint32_t count, uint32_t& got) {
+    got = static_cast<uint32_t>(std::fread(buffer, 1, count, file->stream));
+    return std::ferror(file->stream) ? ReadFault : Ok;
+}
+
+int Write(File* file, const void* buffer, uint32_t count) {
+    size_t written = std::fwrite(buffer, 1, count, file->stream);
+    if (written != count || std::fflush(file->stream) != 0) {
+        return WriteFault;
+    }
+    return Ok;
+}
+
+int Seek(File* file, uint32_t position) {
+    return std::fseek(file->stream, static_cast<long>(position), SEEK_SET) == 0 ? Ok : ReadFault;
+}
+
+int Size(File* file, uint32_t& size) {
+    struct stat info {};
+    if (fstat(fileno(file->stream), &info) != 0) {
+        return ReadFault;
+    }
+    size = static_cast<uint32_t>(info.st_size);
+    return Ok;
+}
+
+int Close(File* file) {
+    int result = std::fclose(file->stream) == 0 ? Ok : WriteFault;
+    delete file;
+    return result;
+}
+
+bool IsOrdinaryFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string MatchName(const std::string& directory, const std::string& name) {
+    std::string dir = directory.empty() ? "." : directory;
+    if (IsOrdinaryFile(dir + "/" + name)) {
+        return name;
+    }
+    DIR* stream = opendir(dir.c_str());
+    if (stream == nullptr) {
+        return {};
+    }
+    std::string match;
+    while (dirent* entry = readdir(stream)) {
+        if (strcasecmp(entry->d_name, name.c_str()) == 0 &&
+            IsOrdinaryFile(dir + "/" + entry->d_name)) {
+            match = entry->d_name;
+            break;
+        }
+    }
+    closedir(stream);
+    return match;
+}
+
+std::string FullPath(const std::string& path) {
+    if (path.empty()) {
+        return {};
+    }
+    std::string absolute = path[0] == '/' ? path : CurrentDirectory() + "/" + path;
+    size_t slash = absolute.find_last_of('/');
+    std::string dir = absolute.substr(0, slash);
+    char resolved[PATH_MAX];
+    if (realpath(dir.empty() ? "/" : dir.c_str(), resolved) == nullptr) {
+        return absolute;
+    }
+    std::string result = resolved;
+    if (result != "/") {
+        result += "/";
+    }
+    return result + absolute.substr(slash + 1);
+}
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string CurrentDirectory() {
+    char buffer[PATH_MAX];
+    return getcwd(buffer, sizeof buffer) ? buffer : ".";
+}
+
+}  // namespace platform::files

@@ -1,0 +1,35 @@
+// File access with the host's conventions. Results are DOS-style codes: 0 for success, 2 file
+// not found, 5 access denied, 100 read error, 101 write error.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform::files {
+
+constexpr int Ok = 0;
+constexpr int NotFound = 2;
+constexpr int AccessDenied = 5;
+constexpr int ReadFault = 100;
+constexpr int WriteFault = 101;
+
+enum class Access { Read, ReadWrite };
+struct File;
+
+int Open(const std::string& path, Access access, File*& file);
+int Read(File* file, void* buffer, uint32_t count, uint32_t& got);
+int Write(File* file, const void* buffer, uint32_t count);
+int Seek(File* file, uint32_t position);
+int Size(File* file, uint32_t& size);
+int Close(File* file);
+
+bool IsOrdinaryFile(const std::string& path);
+bool IsDirectory(const std::string& path);
+// The entry of the directory whose name matches, letter case aside (an exact match first);
+// empty when none does.
+std::string MatchName(const std::string& directory, const std::string& name);
+std::string FullPath(const std::string& path);
+std::string Environment(const char* name);
+std::string CurrentDirectory();
+
+}  // namespace platform::files

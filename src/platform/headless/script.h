@@ -1,0 +1,35 @@
+// The headless run's script: one command a line, read before the run starts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform::headless {
+
+enum class Command { Key, Type, Wait, Joy, Shot, End };
+
+struct ScriptKey {
+    uint8_t character;
+    uint8_t scan;
+};
+
+struct ScriptLine {
+    Command command = Command::End;
+    int lineNumber = 0;
+    std::vector<ScriptKey> keys;  // key: one; type: one a character
+    uint32_t hundredths = 0;      // wait
+    int16_t joy[4] = {0, 0, 255, 255};
+    uint8_t buttons = 0;          // joy: 1, 2 joystick 1; 4, 8 joystick 2
+    std::string file;             // shot
+};
+
+struct Script {
+    std::vector<ScriptLine> lines;
+};
+
+// Parses the whole text; on a malformed line returns false with a message naming it.
+bool ParseScript(const std::string& text, const std::string& name, Script& script,
+                 std::string& error);
+
+}  // namespace platform::headless

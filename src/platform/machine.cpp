@@ -1,0 +1,52 @@
+#include "platform/machine.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/console.h"
+#include "platform/devices.h"
+#include "platform/headless/headless.h"
+
+namespace platform {
+namespace {
+
+struct MachineState {
+    Backend backend{};
+    bool installed = false;
+    Faults faults;
+};
+
+MachineState machine;
+
+}  // namespace
+
+void InstallBackend(const Backend& backend) {
+    machine.backend = backend;
+    machine.installed = true;
+}
+
+const Backend& CurrentBackend() {
+    if (!machine.installed) {
+        headless::Install(headless::Options{});
+    }
+    return machine.backend;
+}
+
+Faults& MachineFaults() { return machine.faults; }
+
+void ResetMachine() {
+    machine.faults = Faults{};
+    detail::ResetKeyboard();
+    detail::ResetVga();
+    detail::ResetEmm();
+    detail::ResetConsole();
+}
+
+void Exit(int code) {
+    CurrentBackend().BeforeExit(code);
+    console::Finish();
+    std::fflush(stdout);
+    std::exit(code);
+}
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+// Finding the game's data files: the current directory first, then the directories of PATH.
+#pragma once
+
+#include "support/text.h"
+
+namespace support {
+
+// The full path of the first ordinary file found, or empty when there is none.
+Text LocateDataFile(std::string_view name);
+
+// True when every name of a '|'-separated list is found; an empty entry never is.
+bool DataFilesPresent(std::string_view list);
+
+}  // namespace support

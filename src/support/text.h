@@ -1,0 +1,15 @@
+// Texts of the game: strings of at most 255 characters in code page 437.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace support {
+
+using Text = std::string;
+constexpr size_t MaxTextLength = 255;
+
+// A concatenation cut at 255 characters, as the game's texts are.
+Text Concat(std::initializer_list<std::string_view> parts);
+
+}  // namespace support

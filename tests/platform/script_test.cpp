@@ -1,0 +1,72 @@
+#include "platform/headless/script.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace platform::headless;
+
+TEST(Script, KeysByNameCharacterOrCode) {
+    struct Case {
+        const char* line;
+        uint8_t character;
+        uint8_t scan;
+    };
+    const Case cases[] = {
+        {"key up", 0, 72},     {"key down", 0, 80},   {"key left", 0, 75},
+        {"key right", 0, 77},  {"key esc", 27, 1},    {"key enter", 13, 28},
+        {"key backspace", 8, 14}, {"key space", 32, 57}, {"key p", 112, 0},
+        {"key P", 80, 0},      {"key 7", 55, 0},      {"key #27", 27, 0},
+        {"key #", 35, 0},      {"key #255", 255, 0},
+    };
+    for (const Case& c : cases) {
+        Script script;
+        std::string error;
+        ASSERT_TRUE(ParseScript(c.line, "s", script, error)) << c.line << ": " << error;
+        ASSERT_EQ(script.lines.size(), 1u);
+        EXPECT_EQ(script.lines[0].command, Command::Key);
+        EXPECT_EQ(script.lines[0].keys[0].character, c.character) << c.line;
+        EXPECT_EQ(script.lines[0].keys[0].scan, c.scan) << c.line;
+    }
+}
+
+TEST(Script, OtherCommands) {
+    Script script;
+    std::string error;
+    ASSERT_TRUE(ParseScript("# a comment\n\ntype AB 1\r\nwait 150\njoy -5 300 3\n"
+                            "joy 1 2 0 3 4\nshot out dir/a b.png\nend\n",
+                            "s", script, error))
+        << error;
+    ASSERT_EQ(script.lines.size(), 6u);
+    EXPECT_EQ(script.lines[0].command, Command::Type);
+    EXPECT_EQ(script.lines[0].keys.size(), 4u);
+    EXPECT_EQ(script.lines[0].keys[2].character, ' ');
+    EXPECT_EQ(script.lines[0].lineNumber, 3);
+    EXPECT_EQ(script.lines[1].hundredths, 150u);
+    EXPECT_EQ(script.lines[2].joy[0], -5);
+    EXPECT_EQ(script.lines[2].joy[1], 300);
+    EXPECT_EQ(script.lines[2].joy[2], 255);
+    EXPECT_EQ(script.lines[2].joy[3], 255);
+    EXPECT_EQ(script.lines[2].buttons, 3);
+    EXPECT_EQ(script.lines[3].joy[2], 3);
+    EXPECT_EQ(script.lines[3].joy[3], 4);
+    EXPECT_EQ(script.lines[4].file, "out dir/a b.png");
+    EXPECT_EQ(script.lines[5].command, Command::End);
+}
+
+TEST(Script, AMalformedLineIsNamed) {
+    const char* cases[] = {
+        "key",      "key nothing", "key #0",  "key #256", "key a b", "type",
+        "wait",     "wait -1",     "wait 1x", "joy 1 2",  "joy 1 2 16", "joy 40000 0 0",
+        "joy 1 2 3 4", "shot",     "end now", "jump 3",
+    };
+    for (const char* line : cases) {
+        Script script;
+        std::string error;
+        EXPECT_FALSE(ParseScript(std::string("wait 1\n") + line + "\n", "my.txt", script, error))
+            << line;
+        EXPECT_EQ(error.rfind("my.txt:2: ", 0), 0u) << error;
+    }
+}
+
+}  // namespace
