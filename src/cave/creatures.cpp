@@ -56,13 +56,17 @@ bool NastyWants(const NastyMove& move, int x, int y, int r) {
     return move.playerAfter ? player > threshold : player < threshold;
 }
 
+// The order of a sweep makes no difference; written without branches, it runs many cells at once.
 void SweepMarks() {
     CellCode* cells = HeldRecord().Cells;
     for (int i = 0; i < CaveCellCount; ++i) {
-        if (cells[i] >= HandledMark) {
-            cells[i] = static_cast<CellCode>(cells[i] - HandledMark);
-        }
+        cells[i] = static_cast<CellCode>(cells[i] - (cells[i] >= HandledMark ? HandledMark : 0));
     }
+}
+
+// Growth, drones and the nasty: the codes 8 to 13.
+bool IsCreature(CellCode code) {
+    return static_cast<CellCode>(code - CellToxicGrowth) <= CellNasty - CellToxicGrowth;
 }
 
 }  // namespace
@@ -71,6 +75,9 @@ void UpdateCreatures() {
     for (int y = CaveRows; y >= 1; --y) {
         for (int x = CaveColumns; x >= 1; --x) {
             CellCode code = Cell(x, y);
+            if (!IsCreature(code)) {
+                continue;
+            }
             if (code == CellToxicGrowth) {
                 SpreadGrowth(x, y);
             } else if (IsDrone(code)) {
@@ -80,7 +87,6 @@ void UpdateCreatures() {
             }
         }
     }
-    // The same order as the scan; the order of a sweep makes no difference.
     SweepMarks();
 }
 

@@ -46,6 +46,10 @@ void TryToMove(int x, int y) {
 // cell visited next, where the second mark is taken off again.
 void VisitForFalling(int x, int y) {
     CellCode& cell = Cell(x, y);
+    // Any other cell, marked or not, would lose again at once the mark it gets here.
+    if (cell != CellDiamond && cell != CellBoulder) {
+        return;
+    }
     cell = static_cast<CellCode>(cell + HandledMark);
     if (cell == CellDiamond + HandledMark || cell == CellBoulder + HandledMark) {
         TryToMove(x, y);

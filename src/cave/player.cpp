@@ -165,12 +165,6 @@ bool PlayerCanEnter(CellCode code) {
     }
 }
 
-void SwapCells(CellCode& a, CellCode& b) {
-    CellCode held = a;
-    a = b;
-    b = held;
-}
-
 void OpenExits() { ReplaceEverywhere(CellExit, CellOpenExit); }
 
 void UseKey() {

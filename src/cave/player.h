@@ -29,7 +29,11 @@ void MovePlayer(int16_t direction);
 bool PlayerCanEnter(game::CellCode code);
 
 // Every move of a cell's content is an exchange of two cells.
-void SwapCells(game::CellCode& a, game::CellCode& b);
+inline void SwapCells(game::CellCode& a, game::CellCode& b) {
+    game::CellCode held = a;
+    a = b;
+    b = held;
+}
 
 void OpenExits();
 void UseKey();

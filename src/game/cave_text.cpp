@@ -12,13 +12,11 @@ struct CellSymbol {
 };
 
 constexpr CellSymbol Symbols[] = {
-    {CellEmpty, '.'},        {CellEarth, ':'},        {CellWall, '#'},
-    {CellDiamond, '*'},      {CellBoulder, 'O'},      {CellToxicWall, 'X'},
-    {CellKey, 'k'},          {CellSafe, 'S'},         {CellToxicGrowth, '%'},
-    {CellDroneUp, '^'},      {CellDroneRight, '>'},   {CellDroneDown, 'v'},
-    {CellDroneLeft, '<'},    {CellNasty, 'N'},        {CellHive, 'H'},
-    {CellExit, 'E'},         {CellOpenExit, '@'},     {CellWallLeftEnd, '['},
-    {CellWallRightEnd, ']'}, {CellWallJoined, '='},
+    {CellEmpty, '.'},       {CellEarth, ':'},       {CellWall, '#'},         {CellDiamond, '*'},
+    {CellBoulder, 'O'},     {CellToxicWall, 'X'},   {CellKey, 'k'},          {CellSafe, 'S'},
+    {CellToxicGrowth, '%'}, {CellDroneUp, '^'},     {CellDroneRight, '>'},   {CellDroneDown, 'v'},
+    {CellDroneLeft, '<'},   {CellNasty, 'N'},       {CellHive, 'H'},         {CellExit, 'E'},
+    {CellOpenExit, '@'},    {CellWallLeftEnd, '['}, {CellWallRightEnd, ']'}, {CellWallJoined, '='},
 };
 
 std::string Place(size_t line, size_t column) {

@@ -88,8 +88,8 @@ void WriteLevel(int n) {
     // The open handle still reads the replaced file: open the new one in its place.
     platform::files::Close(levelFile.file);
     levelFile.file = nullptr;
-    if (platform::files::Open(levelFile.path, platform::files::Access::ReadWrite,
-                              levelFile.file) != platform::files::Ok) {
+    if (platform::files::Open(levelFile.path, platform::files::Access::ReadWrite, levelFile.file) !=
+        platform::files::Ok) {
         support::RunTimeError(support::DiskWriteError);
     }
 }

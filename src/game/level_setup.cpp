@@ -12,11 +12,11 @@ namespace {
 // rule can reach it, so the level is refused.
 void CheckStart(const LevelRecord& record) {
     if (!InCave(record.StartX, record.StartY)) {
-        support::FatalError(
-            "LEVEL", support::Concat({"Level ", support::IntToText(play.LevelIndex + 1),
-                                      " starts outside the cave, at column ",
-                                      support::IntToText(record.StartX), " row ",
-                                      support::IntToText(record.StartY)}));
+        support::FatalError("LEVEL",
+                            support::Concat({"Level ", support::IntToText(play.LevelIndex + 1),
+                                             " starts outside the cave, at column ",
+                                             support::IntToText(record.StartX), " row ",
+                                             support::IntToText(record.StartY)}));
     }
 }
 

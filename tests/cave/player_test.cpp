@@ -70,9 +70,9 @@ TEST_F(PlayerTest, ThePlayerNeverLeavesTheGrid) {
         int16_t direction;
     };
     const EdgeCase cases[] = {
-        {1, 1, {"P"}, cave::MoveUp},       {1, 1, {"P"}, cave::MoveLeft},
-        {60, 23, {"P"}, cave::MoveDown},   {60, 23, {"P"}, cave::MoveRight},
-        {1, 1, {"OP"}, cave::MoveLeft},    {59, 1, {"PO"}, cave::MoveRight},
+        {1, 1, {"P"}, cave::MoveUp},     {1, 1, {"P"}, cave::MoveLeft},
+        {60, 23, {"P"}, cave::MoveDown}, {60, 23, {"P"}, cave::MoveRight},
+        {1, 1, {"OP"}, cave::MoveLeft},  {59, 1, {"PO"}, cave::MoveRight},
     };
     for (const EdgeCase& c : cases) {
         Load(c.picture, c.x, c.y, game::CellEmpty);

@@ -63,7 +63,8 @@ TEST_F(CaveModelTest, BeyondTheGridEveryLookFindsAWallAndWritesAreLost) {
 
 TEST_F(CaveModelTest, CellCharactersBothWays) {
     const std::string table = ".:#*OXkS%^>v<NHE@[]=";
-    const game::CellCode codes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 26, 33, 34, 35};
+    const game::CellCode codes[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
+                                    10, 11, 12, 13, 14, 15, 26, 33, 34, 35};
     for (size_t i = 0; i < table.size(); ++i) {
         EXPECT_EQ(game::CellChar(codes[i]), table[i]);
         game::CellCode code = 999;
@@ -125,8 +126,8 @@ TEST_F(CaveModelTest, TheStateBlockIsALineOfNumbersAndTheWholeCave) {
     platform::trace::CaptureToString(&trace);
     game::TraceStateBlock();
     platform::trace::CaptureToString(nullptr);
-    std::string expected = game::StateLine() + "\n*." + std::string(58, ':') + "\nk." +
-                           std::string(58, ':') + "\n";
+    std::string expected =
+        game::StateLine() + "\n*." + std::string(58, ':') + "\nk." + std::string(58, ':') + "\n";
     for (int row = 3; row <= 22; ++row) {
         expected += std::string(60, ':') + "\n";
     }

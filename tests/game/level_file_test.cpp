@@ -129,20 +129,20 @@ TEST_F(LevelFileTest, TheBestScoreIsStoredWhenItIsBeatenAndBelowTenThousand) {
         uint16_t after;
     };
     const ScoreCase cases[] = {
-        {500, 9999, 9999}, {500, 501, 501},   {500, 10000, 500}, {500, 65535, 500},
-        {500, 500, 500},   {500, 499, 500},   {0, 1, 1},         {0, 0, 0},
-        {12000, 9000, 12000},
+        {500, 9999, 9999}, {500, 501, 501}, {500, 10000, 500},
+        {500, 65535, 500}, {500, 500, 500}, {500, 499, 500},
+        {0, 1, 1},         {0, 0, 0},       {12000, 9000, 12000},
     };
     for (const ScoreCase& c : cases) {
-        std::string path = dir_.Write(
-            "rombix3.DAT", RecordBytes(0) + RecordBytes(1, c.stored) + RecordBytes(2));
+        std::string path =
+            dir_.Write("rombix3.DAT", RecordBytes(0) + RecordBytes(1, c.stored) + RecordBytes(2));
         std::string before = ReadWholeFile(path);
         ASSERT_TRUE(game::OpenLevelFile());
         game::HeldRecord().Cells[0] = game::CellNasty;  // the cave as played
         game::RecordBestScore(1, c.score);
         EXPECT_EQ(game::HeldRecord().BestScore, c.after);
         EXPECT_EQ(game::HeldRecord().Cells[0], 1);  // read again from the file
-        game::ReadLevel(1);  // through the file as it is now
+        game::ReadLevel(1);                         // through the file as it is now
         EXPECT_EQ(game::HeldRecord().BestScore, c.after);
         game::CloseLevelFile();
 
@@ -157,8 +157,8 @@ TEST_F(LevelFileTest, TheBestScoreIsStoredWhenItIsBeatenAndBelowTenThousand) {
 TEST_F(LevelFileTest, TheRewriteKeepsPermissionsAndLinksAndLeavesNoTemporaryFile) {
     fs::create_directory(dir_ / "store");
     std::string target = dir_.Write("store/levels.bin", LevelsBytes(2, "tail"));
-    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write |
-                                fs::perms::group_read | fs::perms::others_write);
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_write);
     fs::create_symlink("store/levels.bin", dir_ / "ROMBIX3.dat");
     ASSERT_TRUE(game::OpenLevelFile());
     game::RecordBestScore(0, 777);
@@ -166,9 +166,9 @@ TEST_F(LevelFileTest, TheRewriteKeepsPermissionsAndLinksAndLeavesNoTemporaryFile
     EXPECT_TRUE(fs::is_symlink(dir_ / "ROMBIX3.dat"));
     EXPECT_EQ(StoredBestScore(target, 0), 777);
     EXPECT_EQ(ReadWholeFile(target).substr(2 * game::LevelRecordSize), "tail");
-    EXPECT_EQ(fs::status(target).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                  fs::perms::others_write);
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                    fs::perms::group_read |
+                                                    fs::perms::others_write);
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_ / "store")) {
         ++entries;
