@@ -185,7 +185,7 @@ void AdvanceAnimation(uint16_t n) {
         const uint16_t next = static_cast<uint16_t>(s.currentFrame - s.firstFrame + 1);
         // The span wraps to 0 only when the last frame is the first minus one: with nothing to
         // divide by, such a cycle stays on its first frame.
-        const uint16_t step = span == 0 ? 0 : static_cast<uint16_t>(next % span);
+        const uint16_t step = static_cast<uint16_t>(span == 0 ? 0 : next % span);
         s.currentFrame = static_cast<uint16_t>(s.firstFrame + step);
         s.drawCount = 0;
     }

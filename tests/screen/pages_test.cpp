@@ -23,6 +23,21 @@ TEST_F(PagesTest, TheBackBufferStartsClearAndTheLayerTableStepsByFourFromEight) 
     for (int e = 1; e <= LayerTableEntries; ++e) {
         EXPECT_EQ(LayerTable(e), expected[e - 1]) << e;
     }
+    SetLayerCount(9);  // the table has room for seven layers only
+    EXPECT_EQ(LayerCount(), MaxLayers);
+}
+
+// The callers keep their rectangles inside the page; one that is not stops at the page's end.
+TEST_F(PagesTest, ARectangleRunningOffThePageWritesNothingBeyondIt) {
+    MapLayer(1);
+    std::fill(ems::EmsFrame(), ems::EmsFrame() + 65536, 0xEE);
+    std::fill(Back(), Back() + PageBytes, 1);
+    CommitRect(300, 195, 50, 10);
+    EXPECT_EQ(ems::EmsFrame()[PageBytes - 1], 1);
+    EXPECT_TRUE(std::all_of(ems::EmsFrame() + PageBytes, ems::EmsFrame() + 65536,
+                            [](uint8_t v) { return v == 0xEE; }));
+    CopySpan(BackBufferPage, MappedLayerPage, 63990, 2000);
+    EXPECT_EQ(ems::EmsFrame()[PageBytes], 0xEE);
 }
 
 TEST_F(PagesTest, LevelStartLeavesEveryPageOneColourAndScenePageOneMapped) {
