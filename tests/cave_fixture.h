@@ -14,6 +14,8 @@
 #include "game/cave_text.h"
 #include "game/level_file.h"
 #include "game/play_variables.h"
+#include "input/joystick.h"
+#include "input/keyboard.h"
 #include "machine_fixture.h"
 #include "support/random.h"
 
@@ -26,7 +28,8 @@ protected:
         game::ResetCaveModel();
         game::ResetPlayVariables();
         game::ResetLevelFile();
-        cave::ResetPlayer();
+        input::ResetJoystick();
+        input::ResetKeyboard();
         cave::ResetFalling();
         cave::ResetCreatures();
         cave::ResetViewState();

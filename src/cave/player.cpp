@@ -3,7 +3,8 @@
 #include <string>
 
 #include "game/play_variables.h"
-#include "platform/keyboard.h"
+#include "input/joystick.h"
+#include "input/keyboard.h"
 #include "platform/trace.h"
 #include "support/number_text.h"
 
@@ -12,36 +13,27 @@ namespace {
 
 using namespace game;
 
-bool NoJoystick() { return false; }
-uint16_t NoDirections() { return 0; }
-
-struct PlayerState {
-    JoystickSource joystick{NoJoystick, NoDirections};
-};
-
-PlayerState player;
-
 // The key value: the character, or for an extended key the code that follows its 0.
 uint8_t ReadKeyValue() {
-    uint8_t key = platform::keyboard::ReadKey();
-    return key == 0 ? platform::keyboard::ReadKey() : key;
+    uint8_t key = input::ReadKey();
+    return key == 0 ? input::ReadKey() : key;
 }
 
 void ActOnKey(uint8_t key) {
     switch (key) {
-        case 72:
+        case input::KeyUp:
             MovePlayer(MoveUp);
             break;
-        case 80:
+        case input::KeyDown:
             MovePlayer(MoveDown);
             break;
-        case 75:
+        case input::KeyLeft:
             MovePlayer(MoveLeft);
             break;
-        case 77:
+        case input::KeyRight:
             MovePlayer(MoveRight);
             break;
-        case 27:
+        case input::KeyEsc:
             play.PlayState = StateQuit;
             break;
         default:
@@ -51,16 +43,16 @@ void ActOnKey(uint8_t key) {
 
 // A fresh reading for every test, so a stick held diagonally makes two moves.
 void ActOnJoystick() {
-    if ((player.joystick.directions() & JoystickUp) != 0) {
+    if ((input::ReadJoystickDirections() & input::JoyUp) != 0) {
         MovePlayer(MoveUp);
     }
-    if ((player.joystick.directions() & JoystickLeft) != 0) {
+    if ((input::ReadJoystickDirections() & input::JoyLeft) != 0) {
         MovePlayer(MoveLeft);
     }
-    if ((player.joystick.directions() & JoystickDown) != 0) {
+    if ((input::ReadJoystickDirections() & input::JoyDown) != 0) {
         MovePlayer(MoveDown);
     }
-    if ((player.joystick.directions() & JoystickRight) != 0) {
+    if ((input::ReadJoystickDirections() & input::JoyRight) != 0) {
         MovePlayer(MoveRight);
     }
 }
@@ -115,12 +107,12 @@ void ReplaceEverywhere(CellCode from, CellCode to) {
 }  // namespace
 
 void PollInput() {
-    if (platform::keyboard::KeyPressed()) {
+    if (input::KeyWaiting()) {
         uint8_t key = ReadKeyValue();
         // Keys held down never queue up moves.
-        platform::keyboard::Flush();
+        input::FlushKeys();
         ActOnKey(key);
-    } else if (player.joystick.present()) {
+    } else if (input::JoystickPresent()) {
         ActOnJoystick();
     }
 }
@@ -186,12 +178,5 @@ void ApplyPlayerCell() {
         cell = CellEmpty;
     }
 }
-
-void SetJoystickSource(JoystickSource source) {
-    player.joystick.present = source.present ? source.present : NoJoystick;
-    player.joystick.directions = source.directions ? source.directions : NoDirections;
-}
-
-void ResetPlayer() { player = PlayerState{}; }
 
 }  // namespace cave

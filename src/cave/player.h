@@ -14,13 +14,7 @@ constexpr int16_t MoveDown = 2;
 constexpr int16_t MoveLeft = 3;
 constexpr int16_t MoveRight = 4;
 
-// Joystick direction bits.
-constexpr uint16_t JoystickUp = 1;
-constexpr uint16_t JoystickDown = 2;
-constexpr uint16_t JoystickLeft = 4;
-constexpr uint16_t JoystickRight = 8;
-
-// Reads one waiting key, or else the joystick, and acts on it.
+// Reads one waiting key, or else the joystick if one answered its calibration, and acts on it.
 void PollInput();
 
 // One move attempt in a direction 1 to 4.
@@ -40,15 +34,5 @@ void UseKey();
 
 // The effect of the cell at the player's place.
 void ApplyPlayerCell();
-
-// Where play reads the joystick: whether one answered its last calibration, and its direction
-// bits now. The joystick module installs its readings here; until then there is no joystick.
-struct JoystickSource {
-    bool (*present)();
-    uint16_t (*directions)();
-};
-void SetJoystickSource(JoystickSource source);
-
-void ResetPlayer();
 
 }  // namespace cave

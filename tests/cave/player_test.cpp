@@ -1,6 +1,7 @@
 #include "cave/player.h"
 
 #include "cave_fixture.h"
+#include "platform/headless/headless.h"
 #include "platform/keyboard.h"
 
 namespace {
@@ -140,20 +141,24 @@ TEST_F(PlayerTest, PollInputTakesOneKeyAndEmptiesTheBuffer) {
     }
 }
 
-struct Stick {
-    bool present = true;
-    uint16_t directions = 0;
-};
-Stick stick;
-bool StickPresent() { return stick.present; }
-uint16_t StickDirections() { return stick.directions; }
+// From now on joystick 1 reads (x, y), no button pressed.
+void Joy(int x, int y) {
+    platform::headless::Options options;
+    std::string error;
+    std::string script = "joy " + std::to_string(x) + " " + std::to_string(y) + " 0\nwait 100000\n";
+    ASSERT_TRUE(platform::headless::ParseScript(script, "s", options.script, error)) << error;
+    options.scripted = true;
+    platform::headless::Install(std::move(options));
+    platform::headless::Start();
+}
 
 TEST_F(PlayerTest, AStickHeldDiagonallyMakesTwoMovesAndOnlyTheLastCellCounts) {
-    cave::SetJoystickSource({StickPresent, StickDirections});
+    Joy(100, 100);
+    ASSERT_TRUE(input::CalibrateJoystick());
     std::string trace;
     platform::trace::CaptureToString(&trace);
     Load({"....", ".*..", "..P.", "...."});
-    stick = {true, cave::JoystickUp | cave::JoystickLeft};
+    Joy(50, 50);  // up and left
     cave::PollInput();
     platform::trace::CaptureToString(nullptr);
     EXPECT_EQ(trace, "move 1\nmove 3\n");
@@ -161,23 +166,24 @@ TEST_F(PlayerTest, AStickHeldDiagonallyMakesTwoMovesAndOnlyTheLastCellCounts) {
     EXPECT_EQ(Shown(), Joined({"....", ".P..", "....", "...."}));
     EXPECT_EQ(play.DiamondsTaken, 1);
 
-    // Down and right come after up and left; opposite bits both act.
+    // Down and right come after up and left.
     Load({"...", ".P.", "..."});
-    stick = {true, cave::JoystickDown | cave::JoystickRight};
+    Joy(150, 150);
     cave::PollInput();
     EXPECT_EQ(Shown(), Joined({"...", "...", "..P"}));
-    // A stick that did not answer its calibration is not read; a waiting key comes first.
+    // A waiting key comes first, and alone.
     Load({"...", ".P.", "..."});
-    stick = {false, cave::JoystickUp};
-    cave::PollInput();
-    stick = {true, cave::JoystickUp};
+    Joy(100, 50);
     platform::keyboard::Press(0, 80);
     cave::PollInput();
     EXPECT_EQ(Shown(), Joined({"...", "...", ".P."}));
 }
 
-TEST_F(PlayerTest, WithoutAJoystickSourceThereIsNoJoystick) {
+TEST_F(PlayerTest, AStickThatFailedItsCalibrationIsNotRead) {
+    Joy(0, 0);
+    EXPECT_FALSE(input::CalibrateJoystick());
     Load({"...", ".P.", "..."});
+    Joy(50, 50);
     cave::PollInput();
     EXPECT_EQ(Shown(), Joined({"...", ".P.", "..."}));
 }
