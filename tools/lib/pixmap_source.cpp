@@ -8,9 +8,9 @@ namespace tools {
 
 namespace {
 
+// Every printable character but the blank, the plainest first.
 const std::string FreeSymbols =
-    ".#@%&*+=-:;~o0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ!$()<>?/"
-    "|[]{}^_,'\"`\\";
+    ".#abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789@%&*+=-:;~$!?/|<>^_()[]{},'`\"\\";
 
 int IndexOf(const PixmapSource& source, char symbol) {
     for (const auto& [c, index] : source.legend) {
