@@ -180,7 +180,8 @@ int Sheet(char** argv) {
     DrawText(image, art, 4, y, 15, all);
     DrawText(image, art, 4, y + 14, 69, "d-0005    t-0120    s-0000");
     DrawText(image, art, 4, y + 28, 15, "<ENTER> - BEGIN; <P> - PASSWORD", 0);
-    DrawText(image, art, 4, y + 42, 15, "key (opens safes)  hive (drone home)  exit to dos (Y/N)", 0);
+    DrawText(image, art, 4, y + 42, 15, "key (opens safes)  hive (drone home)  exit to dos (Y/N)",
+             0);
     for (size_t g = 0; g < art.font.frames.size(); ++g) {
         DrawFrame(image, art.font.frames[g], 4 + int(g % 28) * 11, y + 60 + int(g / 28) * 12);
     }
@@ -267,14 +268,21 @@ int Title(char** argv) {
     Image image(320, 200, 0);
     image.pixels = frames[0];
     const int sprites[12] = {2, 36, 4, 5, 6, 7, 8, 10, 15, 9, 14, 16};
-    const char* names[12] = {"earth", "wall", "diamond", "boulder", "toxic wall",
-                             "key (opens safes)", "safe", "drone", "hive (drone home)",
-                             "toxic growth", "nasty", "exit"};
+    const char* names[12] = {
+        "earth", "wall",  "diamond",           "boulder",      "toxic wall", "key (opens safes)",
+        "safe",  "drone", "hive (drone home)", "toxic growth", "nasty",      "exit"};
     std::string mode = argv[5] != nullptr ? argv[5] : "";
     if (mode == "completion") {
-        const char* lines[10] = {"        c o n g r a t u l a t i o n s", "",
-                                 "you have completed all of the levels.", "",
-                                 "thank you for playing rombix 3.", "", "", "", "", ""};
+        const char* lines[10] = {"        c o n g r a t u l a t i o n s",
+                                 "",
+                                 "you have completed all of the levels.",
+                                 "",
+                                 "thank you for playing rombix 3.",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 ""};
         for (int i = 0; i < 10; ++i) {
             DrawText(image, art, 2, 10 * (i + 1) + 3, 15, lines[i], 0);
         }
@@ -304,7 +312,8 @@ int main(int argc, char** argv) {
     if (mode == "title" && (argc == 7 || argc == 8)) {
         return Title(argv + 2);
     }
-    return Fail("usage: contact_sheet sheet PALETTE SPRITES FONT OUT.png | play PALETTE SPRITES "
-                "FONT LEVELS N OUT.png [banner] | title PALETTE SPRITES FONT PICTURE OUT.png "
-                "[completion]");
+    return Fail(
+        "usage: contact_sheet sheet PALETTE SPRITES FONT OUT.png | play PALETTE SPRITES "
+        "FONT LEVELS N OUT.png [banner] | title PALETTE SPRITES FONT PICTURE OUT.png "
+        "[completion]");
 }

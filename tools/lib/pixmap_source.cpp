@@ -10,7 +10,8 @@ namespace {
 
 // Every printable character but the blank, the plainest first.
 const std::string FreeSymbols =
-    ".#abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789@%&*+=-:;~$!?/|<>^_()[]{},'`\"\\";
+    ".#abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789@%&*+=-:;~$!?/"
+    "|<>^_()[]{},'`\"\\";
 
 int IndexOf(const PixmapSource& source, char symbol) {
     for (const auto& [c, index] : source.legend) {
