@@ -174,7 +174,12 @@ void OnCrash(int signal) {
             WriteRaw(fd, tail, sizeof tail);
         }
     }
-    std::signal(signal, SIG_DFL);
+    // The handler that was there before (the default, or a sanitizer's) takes the signal now.
+    for (size_t i = 0; i < CrashSignalCount; ++i) {
+        if (CrashSignals[i] == signal) {
+            sigaction(signal, &replay.previous[i], nullptr);
+        }
+    }
     std::raise(signal);
 }
 
@@ -261,7 +266,7 @@ uint64_t ValueOf(const Symbol& symbol) {
 [[noreturn]] void PastTheCut(const std::string& what) {
     Fail(RecordingExit, "the recording is cut short: it ends at call " +
                             std::to_string(replay.recording.calls) + ", where the program " + what +
-                            " (time of day " + TimeText(replay.clock) + ")");
+                            " (" + TimeReached() + ")");
     Exit(RecordingExit);
 }
 

@@ -92,6 +92,13 @@ std::string Shot(const std::string& path) {
     return ReadWholeFile(path);
 }
 
+// A crash as it is without a sanitizer's handlers: the process dies by the signal.
+void DefaultCrashHandling() {
+    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+        std::signal(signal, SIG_DFL);
+    }
+}
+
 class ReplayTest : public MachineTest {
 protected:
     void SetUp() override {
@@ -356,6 +363,7 @@ TEST_F(ReplayTest, ACrashKeepsEveryCallAndAKillKeepsTheBlocksOfAllButTheLastSeco
          {Kill{SIGSEGV, allCalls}, Kill{SIGABRT, allCalls}, Kill{SIGKILL, allCalls - 150}}) {
         SCOPED_TRACE(kill.signal);
         auto crash = [&] {
+            DefaultCrashHandling();
             Machine(script);
             std::string error;
             replay::StartRecording(recording, Files(), error);
@@ -375,6 +383,7 @@ TEST_F(ReplayTest, ACrashKeepsEveryCallAndAKillKeepsTheBlocksOfAllButTheLastSeco
 TEST_F(ReplayTest, ACrashedSessionPlaysUpToTheCrashAndACutOneSaysWhereItStops) {
     const FakeRules rules{300, 500, 1 << 30};
     auto crash = [&](int signal) {
+        DefaultCrashHandling();
         Machine("wait 30\nkey a\n");
         std::string error;
         replay::StartRecording(recording, Files(), error);
@@ -384,6 +393,7 @@ TEST_F(ReplayTest, ACrashedSessionPlaysUpToTheCrashAndACutOneSaysWhereItStops) {
     // Played back, the program crashes where it did: every call before it was kept.
     EXPECT_EXIT(crash(SIGSEGV), KilledBySignal(SIGSEGV), "");
     auto playAndCrash = [&] {
+        DefaultCrashHandling();
         Machine("");
         std::string error;
         replay::StartPlayback(recording, Files(), false, error);
