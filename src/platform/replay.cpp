@@ -69,9 +69,13 @@ std::string Where(const char* how = "at") {
 }
 
 // Every call's name takes "a".
-std::string A(Call kind) { return std::string("a ") + CallName(kind); }
+std::string A(Call kind) {
+    return std::string("a ") + CallName(kind);
+}
 
-void Report(const std::string& text) { std::fprintf(stderr, "rombix3: %s\n", text.c_str()); }
+void Report(const std::string& text) {
+    std::fprintf(stderr, "rombix3: %s\n", text.c_str());
+}
 
 // Says why the playback cannot go on; Finish gives the code.
 void Fail(int code, const std::string& text) {
@@ -94,7 +98,9 @@ void BeginCall(Call kind, uint64_t input) {
     replay.input = input;
 }
 
-void EndCall() { replay.inCall = false; }
+void EndCall() {
+    replay.inCall = false;
+}
 
 void TakeClock(uint32_t t) {
     replay.clock = t % HundredthsPerDay;
@@ -295,7 +301,9 @@ uint64_t NextRecorded(Call kind, uint64_t input) {
     return ValueOf(symbol);
 }
 
-uint32_t RealClock() { return CurrentBackend().ReadClock() % HundredthsPerDay; }
+uint32_t RealClock() {
+    return CurrentBackend().ReadClock() % HundredthsPerDay;
+}
 
 // Waits until as much time has passed since the first reading as had in the recorded session.
 void Pace(uint32_t recorded) {
@@ -396,7 +404,9 @@ void WarnAboutRecording(const std::string& path, const Recording& recording) {
 
 }  // namespace
 
-Mode CurrentMode() { return replay.mode; }
+Mode CurrentMode() {
+    return replay.mode;
+}
 
 bool StartRecording(const std::string& path, const std::vector<DataFile>& files,
                     std::string& error) {
@@ -451,7 +461,9 @@ bool StartPlayback(const std::string& path, const std::vector<DataFile>& files, 
     return true;
 }
 
-void SetSummaryProvider(std::string (*provider)()) { replay.summary = provider; }
+void SetSummaryProvider(std::string (*provider)()) {
+    replay.summary = provider;
+}
 
 uint64_t Reading(Call kind, uint64_t (*live)()) {
     if (replay.mode == Mode::Off) {

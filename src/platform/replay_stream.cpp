@@ -164,7 +164,9 @@ const char* CallName(Call kind) {
     return "unknown call";
 }
 
-bool IsCall(uint8_t tag) { return tag >= 1 && tag <= 6; }
+bool IsCall(uint8_t tag) {
+    return tag >= 1 && tag <= 6;
+}
 
 // Greedy: the calls since runStart are held back while some distance still repeats all of
 // them; when none does, they are written out as one run and the call starts afresh.

@@ -10,12 +10,24 @@ using namespace platform::replay;
 
 using Calls = std::vector<Symbol>;
 
-Symbol Clock(uint64_t step) { return {Call::Clock, step}; }
-Symbol KeyTest(bool waiting) { return {Call::KeyTest, waiting ? 1u : 0u}; }
-Symbol KeyRead(uint8_t key) { return {Call::KeyRead, key}; }
-Symbol Switches(uint8_t bits) { return {Call::Switches, bits}; }
-Symbol Axes(uint64_t packed) { return {Call::Axes, packed}; }
-Symbol Pause(uint32_t millis) { return {Call::Pause, millis}; }
+Symbol Clock(uint64_t step) {
+    return {Call::Clock, step};
+}
+Symbol KeyTest(bool waiting) {
+    return {Call::KeyTest, waiting ? 1u : 0u};
+}
+Symbol KeyRead(uint8_t key) {
+    return {Call::KeyRead, key};
+}
+Symbol Switches(uint8_t bits) {
+    return {Call::Switches, bits};
+}
+Symbol Axes(uint64_t packed) {
+    return {Call::Axes, packed};
+}
+Symbol Pause(uint32_t millis) {
+    return {Call::Pause, millis};
+}
 
 // A headless loop of play: each pass reads the clock (two hundredths on, as the key test moves
 // it too) and tests for a key; every fifth pass is a tick that also reads the joystick.
