@@ -4,13 +4,16 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/main_loop.h"
 #include "platform/console.h"
 #include "platform/headless/headless.h"
 #include "platform/machine.h"
+#include "platform/replay.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/trace.h"
+#include "support/data_files.h"
 
 namespace {
 
@@ -20,6 +23,9 @@ struct CommandLine {
     bool headless = false;
     std::string script;
     std::string trace;
+    std::string record;
+    std::string play;
+    std::string shotAtEnd;
     platform::Faults faults;
 };
 
@@ -31,6 +37,10 @@ void PrintUsage(std::FILE* out) {
         "  --headless          run without a window: virtual time, input from a script\n"
         "  --script FILE       the headless run's script of keys, waits, joystick and shots\n"
         "  --trace FILE        write the headless run's event trace to FILE\n"
+        "  --shot-at-end FILE  headless: write the display to FILE (PNG) when the program ends\n"
+        "  --record FILE       record the session to FILE, to be played back with --play\n"
+        "  --play FILE         play a recorded session back: in a window at its own pace, or\n"
+        "                      with --headless as fast as the machine allows\n"
         "  --no-vga            test machine: a display adapter without VGA\n"
         "  --no-ems            test machine: no expanded-memory manager\n"
         "  --ems-fail F:S[:N]  test machine: manager function F (hex, 41-45) fails with\n"
@@ -83,6 +93,12 @@ CommandLine ParseCommandLine(int argc, char** argv) {
             line.script = value();
         } else if (arg == "--trace") {
             line.trace = value();
+        } else if (arg == "--shot-at-end") {
+            line.shotAtEnd = value();
+        } else if (arg == "--record") {
+            line.record = value();
+        } else if (arg == "--play") {
+            line.play = value();
         } else if (arg == "--no-vga") {
             line.faults.noVga = true;
         } else if (arg == "--no-ems") {
@@ -97,6 +113,12 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     }
     if (!line.headless && !line.script.empty()) {
         UsageError("--script goes with --headless");
+    }
+    if (!line.headless && !line.shotAtEnd.empty()) {
+        UsageError("--shot-at-end goes with --headless");
+    }
+    if (!line.play.empty() && (!line.record.empty() || !line.script.empty())) {
+        UsageError("--play takes its input from the recording: no --record or --script with it");
     }
     return line;
 }
@@ -118,9 +140,35 @@ void StartHeadless(const CommandLine& line) {
         }
         options.scripted = true;
     }
+    options.shotAtEnd = line.shotAtEnd;
     platform::console::SetOutput(platform::console::Output::Plain);
     platform::headless::Install(std::move(options));
     platform::headless::Start();
+}
+
+// The data files a recording is bound to, as the game finds them at the start.
+std::vector<platform::replay::DataFile> GameDataFiles() {
+    std::vector<platform::replay::DataFile> files;
+    for (const char* name : {"rombix3.DAT", "rombix3.spr", "rombix3.FNT", "rombixop.epf"}) {
+        files.push_back({name, support::LocateDataFile(name)});
+    }
+    return files;
+}
+
+// Starts recording or playback when asked; false when it cannot.
+bool StartReplay(const CommandLine& line) {
+    std::string error;
+    bool started = true;
+    if (!line.record.empty()) {
+        started = platform::replay::StartRecording(line.record, GameDataFiles(), error);
+    } else if (!line.play.empty()) {
+        started =
+            platform::replay::StartPlayback(line.play, GameDataFiles(), !line.headless, error);
+    }
+    if (!started) {
+        std::fprintf(stderr, "rombix3: %s\n", error.c_str());
+    }
+    return started;
 }
 
 }  // namespace
@@ -131,6 +179,9 @@ int main(int argc, char** argv) {
     if (!line.trace.empty() && !platform::trace::Open(line.trace)) {
         std::fprintf(stderr, "rombix3: cannot create trace %s\n", line.trace.c_str());
         return UsageExit;
+    }
+    if (!StartReplay(line)) {
+        return platform::replay::RecordingExit;
     }
     if (line.headless) {
         StartHeadless(line);
