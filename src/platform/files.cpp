@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <strings.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace platform::files {
 
 struct File {
@@ -18,6 +21,13 @@ struct File {
 };
 
 namespace {
+
+// Every file open now, so that the ones a run left open can be closed when it ends early.
+struct FilesState {
+    std::vector<File*> open;
+};
+
+FilesState files;
 
 int FromErrno(int fallback) {
     switch (errno) {
@@ -49,6 +59,7 @@ int Open(const std::string& path, Access access, File*& file) {
         return FromErrno(AccessDenied);
     }
     file = new File{stream};
+    files.open.push_back(file);
     return Ok;
 }
 
@@ -80,8 +91,17 @@ int Size(File* file, uint32_t& size) {
 
 int Close(File* file) {
     int result = std::fclose(file->stream) == 0 ? Ok : WriteFault;
+    files.open.erase(std::remove(files.open.begin(), files.open.end(), file), files.open.end());
     delete file;
     return result;
+}
+
+int OpenCount() { return static_cast<int>(files.open.size()); }
+
+void CloseAll() {
+    while (!files.open.empty()) {
+        Close(files.open.back());
+    }
 }
 
 bool IsOrdinaryFile(const std::string& path) {

@@ -23,6 +23,11 @@ int Seek(File* file, uint32_t position);
 int Size(File* file, uint32_t& size);
 int Close(File* file);
 
+// The files open now, and closing them all: a run that ends early (a fuzz target's input
+// ending in a fatal error) leaves the files it was reading open, as DOS would close them.
+int OpenCount();
+void CloseAll();
+
 bool IsOrdinaryFile(const std::string& path);
 bool IsDirectory(const std::string& path);
 // The entry of the directory whose name matches, letter case aside (an exact match first);

@@ -15,6 +15,7 @@ struct MachineState {
     Backend backend{};
     bool installed = false;
     Faults faults;
+    ExitHook exitHook = nullptr;
 };
 
 MachineState machine;
@@ -35,6 +36,8 @@ const Backend& CurrentBackend() {
 
 Faults& MachineFaults() { return machine.faults; }
 
+void SetExitHook(ExitHook hook) { machine.exitHook = hook; }
+
 void ResetMachine() {
     machine.faults = Faults{};
     detail::ResetKeyboard();
@@ -49,6 +52,9 @@ void Exit(int code) {
     CurrentBackend().BeforeExit(code);
     console::Finish();
     std::fflush(stdout);
+    if (machine.exitHook != nullptr) {
+        machine.exitHook(code);
+    }
     std::exit(code);
 }
 

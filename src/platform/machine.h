@@ -46,4 +46,11 @@ void ResetMachine();
 // Ends the program with the exit code, after the backend has finished its work.
 [[noreturn]] void Exit(int code);
 
+// Called by Exit in place of ending the process, when set. The fuzz targets install one that
+// hands control back to the fuzzer, so that a fatal error line or a run-time error stop ends
+// one input and not the whole run; the game itself never sets one. The hook must not return:
+// if it does, the process ends as usual.
+using ExitHook = void (*)(int code);
+void SetExitHook(ExitHook hook);
+
 }  // namespace platform

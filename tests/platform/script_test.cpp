@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures.h"
+
 namespace {
 
 using namespace platform::headless;
@@ -66,6 +68,38 @@ TEST(Script, AMalformedLineIsNamed) {
         EXPECT_FALSE(ParseScript(std::string("wait 1\n") + line + "\n", "my.txt", script, error))
             << line;
         EXPECT_EQ(error.rfind("my.txt:2: ", 0), 0u) << error;
+    }
+}
+
+// Blank lines are lines without words, whatever blanks they hold: these once crashed the parser.
+TEST(Script, LinesOfBlanksAloneAreSkipped) {
+    const std::string cases[] = {
+        " \r ", "\f", "\v", "\r\r", " \t\v ",
+    };
+    for (const std::string& text : cases) {
+        Script script;
+        std::string error;
+        ASSERT_TRUE(ParseScript("key up\n" + text + "\nwait 1\n", "s", script, error)) << error;
+        ASSERT_GE(script.lines.size(), 2u);
+        EXPECT_EQ(script.lines.front().command, Command::Key);
+        EXPECT_EQ(script.lines.back().command, Command::Wait);
+    }
+    // As the fuzzer found it: the line after the blank one is refused, by its number.
+    Script script;
+    std::string error;
+    EXPECT_FALSE(ParseScript(FixtureBytes("fuzz/script-blank-control-line"), "s", script, error));
+    EXPECT_EQ(error.rfind("s:3: unknown command", 0), 0u) << error;
+}
+
+TEST(Script, AShotTakesTheRestOfItsLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"shot a.png", "a.png"}, {"  shot b c.png", "b c.png"}, {"\tshot\td.png", "d.png"},
+    };
+    for (const auto& [line, file] : cases) {
+        Script script;
+        std::string error;
+        ASSERT_TRUE(ParseScript(line, "s", script, error)) << error;
+        EXPECT_EQ(script.lines.at(0).file, file) << line;
     }
 }
 

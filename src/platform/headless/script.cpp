@@ -118,7 +118,7 @@ bool ParseLine(const std::string& line, ScriptLine& out, std::string& reason) {
             return false;
         }
         out.command = Command::Shot;
-        out.file = line.substr(line.find_first_not_of(" \t", 4));
+        out.file = line.substr(line.find_first_not_of(" \t", line.find(name) + name.size()));
         return true;
     }
     if (name == "end") {
@@ -145,7 +145,8 @@ bool ParseScript(const std::string& text, const std::string& name, Script& scrip
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
             line.pop_back();
         }
-        if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#') {
+        // Blank means no words: a line of nothing but a form feed or a carriage return is one.
+        if (Words(line).empty() || line[0] == '#') {
             continue;
         }
         ScriptLine parsed;
