@@ -10,8 +10,7 @@
 
 namespace {
 
-const std::string Characters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,?!*-+=/()%@;><\\:' \x9C abc~";
+const std::string Characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,?!*-+=/()%@;><\\:' \x9C abc~";
 
 // Each input starts from the empty table that start-up leaves; the game loads the font once.
 void LoadAndDraw(const std::string& path) {

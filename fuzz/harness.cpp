@@ -26,7 +26,9 @@ struct HarnessState {
 
 HarnessState harness;
 
-[[noreturn]] void ThrowProgramEnded(int code) { throw ProgramEnded{code}; }
+[[noreturn]] void ThrowProgramEnded(int code) {
+    throw ProgramEnded{code};
+}
 
 void RemoveScratch() {
     std::error_code ignored;
@@ -62,7 +64,9 @@ InScratchFolder::InScratchFolder() : previous_(std::filesystem::current_path().s
     std::filesystem::current_path(harness.scratch);
 }
 
-InScratchFolder::~InScratchFolder() { std::filesystem::current_path(previous_); }
+InScratchFolder::~InScratchFolder() {
+    std::filesystem::current_path(previous_);
+}
 
 void PrepareScreen() {
     if (harness.screen) {
@@ -75,7 +79,9 @@ void PrepareScreen() {
     text::InitFont();
 }
 
-const std::string& ScratchFolder() { return harness.scratch; }
+const std::string& ScratchFolder() {
+    return harness.scratch;
+}
 
 std::string WriteInput(const char* name, const uint8_t* data, size_t size) {
     std::string path = harness.scratch + "/" + name;
@@ -88,6 +94,8 @@ std::string WriteInput(const char* name, const uint8_t* data, size_t size) {
     return path;
 }
 
-void CloseLeftovers() { platform::files::CloseAll(); }
+void CloseLeftovers() {
+    platform::files::CloseAll();
+}
 
 }  // namespace fuzz

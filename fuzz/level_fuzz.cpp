@@ -23,7 +23,10 @@
 namespace {
 
 constexpr int RecordsPlayed = 2;
-constexpr int TicksPlayed = 60;
+constexpr int TicksPlayed = 24;
+// Where the tick count starts: close before the 50th tick, where growth spreads, so that every
+// creature acts within the ticks played.
+constexpr int16_t FirstTickCount = 40;
 
 void Require(const std::string& broken, const char* when) {
     if (!broken.empty()) {
@@ -51,8 +54,9 @@ void CheckWrittenFile(const uint8_t* data, size_t size, int n, uint16_t best) {
     }
 }
 
-// A pass of the main loop: the view update applies the player's cell, a tick may follow, then a
-// move. The moves cycle through the directions with a wobble from the game's generator.
+// A pass of the main loop: the view update applies the player's cell, a tick follows, then a
+// move. The moves cycle through the directions with a wobble from the game's generator. One
+// check a pass: a mark left by a tick would still be there after the view update.
 void PlayLevel() {
     using game::play;
     cave::ApplyPlayerCell();
@@ -60,12 +64,11 @@ void PlayLevel() {
     Require(tools::CheckCave(account, true), "after set-up");
     for (int tick = 0; tick < TicksPlayed && play.PlayState == game::StatePlaying; ++tick) {
         tools::PlayTick();
-        Require(tools::CheckCave(account, false), "after a tick");
         if (play.PlayState == game::StatePlaying) {
             cave::MovePlayer(static_cast<int16_t>(1 + (tick + support::Random(3)) % 4));
         }
         cave::ApplyPlayerCell();
-        Require(tools::CheckCave(account, true), "after a view update");
+        Require(tools::CheckCave(account, true), "after a tick and a move");
     }
 }
 
@@ -84,6 +87,7 @@ void PlayFile(const uint8_t* data, size_t size) {
         game::ReadLevel(n);
         game::CloseLevelFile();
         game::SetUpLevel();
+        game::play.TickCount = FirstTickCount;
         PlayLevel();
         if (game::play.PlayState == game::StateCompleted) {
             uint16_t stored = static_cast<uint16_t>(data[n * game::LevelRecordSize] |

@@ -16,7 +16,9 @@ using namespace platform::replay;
 
 constexpr int CallsMade = 5000;
 
-uint64_t NoReading() { return 0; }
+uint64_t NoReading() {
+    return 0;
+}
 void NoPause(uint32_t) {}
 
 // The calls a recording holds, as far as they can be decoded, at most a bounded number.

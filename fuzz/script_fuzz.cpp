@@ -1,8 +1,8 @@
 // The headless run's script: the input is the script's text. A script that parses is run
 // against a program that tests for keys and reads the waiting ones, reads the clock and the
 // joystick, and pauses, for a bounded stretch of virtual time (it never waits for a key, which
-// a script may hold back for as long as a wait line says). Shots go to one file in the scratch folder,
-// whatever name the script gives.
+// a script may hold back for as long as a wait line says). Shots go to one file in the scratch
+// folder, whatever name the script gives.
 #include <string>
 
 #include "harness.h"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a Debian machine for the game, builds it with its data files, then plays or tests it.
 #   scripts/setup.sh play   build and start the game
-#   scripts/setup.sh test   build with warnings as errors and run the whole test suite
+#   scripts/setup.sh test   build with warnings as errors and run the whole test suite, then
+#                           again with AddressSanitizer and UndefinedBehaviorSanitizer, then
+#                           run every fuzz target for a short while on its seed corpus
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,7 +15,7 @@ case "$mode" in
 esac
 
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev)
+          libbenchmark-dev clang-14 libclang-rt-14-dev llvm-14)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||
@@ -32,7 +34,13 @@ cmake --preset "$preset"
 cmake --build --preset "$preset" -j "$(nproc)"
 
 if [ "$mode" = test ]; then
-    exec ctest --preset "$preset"
+    ctest --preset "$preset"
+    for extra in sanitize fuzz; do
+        cmake --preset "$extra"
+        cmake --build --preset "$extra" -j "$(nproc)"
+        ctest --preset "$extra"
+    done
+    exit 0
 fi
 build=build
 cd "$build/data"

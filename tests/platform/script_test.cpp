@@ -15,11 +15,10 @@ TEST(Script, KeysByNameCharacterOrCode) {
         uint8_t scan;
     };
     const Case cases[] = {
-        {"key up", 0, 72},     {"key down", 0, 80},   {"key left", 0, 75},
-        {"key right", 0, 77},  {"key esc", 27, 1},    {"key enter", 13, 28},
-        {"key backspace", 8, 14}, {"key space", 32, 57}, {"key p", 112, 0},
-        {"key P", 80, 0},      {"key 7", 55, 0},      {"key #27", 27, 0},
-        {"key #", 35, 0},      {"key #255", 255, 0},
+        {"key up", 0, 72},  {"key down", 0, 80},   {"key left", 0, 75},      {"key right", 0, 77},
+        {"key esc", 27, 1}, {"key enter", 13, 28}, {"key backspace", 8, 14}, {"key space", 32, 57},
+        {"key p", 112, 0},  {"key P", 80, 0},      {"key 7", 55, 0},         {"key #27", 27, 0},
+        {"key #", 35, 0},   {"key #255", 255, 0},
     };
     for (const Case& c : cases) {
         Script script;
@@ -35,9 +34,10 @@ TEST(Script, KeysByNameCharacterOrCode) {
 TEST(Script, OtherCommands) {
     Script script;
     std::string error;
-    ASSERT_TRUE(ParseScript("# a comment\n\ntype AB 1\r\nwait 150\njoy -5 300 3\n"
-                            "joy 1 2 0 3 4\nshot out dir/a b.png\nend\n",
-                            "s", script, error))
+    ASSERT_TRUE(
+        ParseScript("# a comment\n\ntype AB 1\r\nwait 150\njoy -5 300 3\n"
+                    "joy 1 2 0 3 4\nshot out dir/a b.png\nend\n",
+                    "s", script, error))
         << error;
     ASSERT_EQ(script.lines.size(), 6u);
     EXPECT_EQ(script.lines[0].command, Command::Type);
@@ -58,9 +58,9 @@ TEST(Script, OtherCommands) {
 
 TEST(Script, AMalformedLineIsNamed) {
     const char* cases[] = {
-        "key",      "key nothing", "key #0",  "key #256", "key a b", "type",
-        "wait",     "wait -1",     "wait 1x", "joy 1 2",  "joy 1 2 16", "joy 40000 0 0",
-        "joy 1 2 3 4", "shot",     "end now", "jump 3",
+        "key",         "key nothing", "key #0",  "key #256", "key a b",    "type",
+        "wait",        "wait -1",     "wait 1x", "joy 1 2",  "joy 1 2 16", "joy 40000 0 0",
+        "joy 1 2 3 4", "shot",        "end now", "jump 3",
     };
     for (const char* line : cases) {
         Script script;
@@ -93,7 +93,9 @@ TEST(Script, LinesOfBlanksAloneAreSkipped) {
 
 TEST(Script, AShotTakesTheRestOfItsLine) {
     const std::pair<const char*, const char*> cases[] = {
-        {"shot a.png", "a.png"}, {"  shot b c.png", "b c.png"}, {"\tshot\td.png", "d.png"},
+        {"shot a.png", "a.png"},
+        {"  shot b c.png", "b c.png"},
+        {"\tshot\td.png", "d.png"},
     };
     for (const auto& [line, file] : cases) {
         Script script;

@@ -11,18 +11,31 @@ namespace {
 
 using namespace game;
 
-std::string Place(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+std::string Place(int x, int y) {
+    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
 
-std::string CheckCodes() {
-    for (int y = 1; y <= CaveRows; ++y) {
-        for (int x = 1; x <= CaveColumns; ++x) {
-            CellCode code = Cell(x, y);
-            if (code >= HandledMark) {
-                return "a handled mark left at " + Place(x, y) + ": " + std::to_string(code);
-            }
-            if (!IsKnownCellCode(code)) {
-                return "an unknown code at " + Place(x, y) + ": " + std::to_string(code);
-            }
+// The first cell holding a code of the census's entry, where it is.
+std::string FirstCellWith(int entry) {
+    for (int i = 0; i < CaveCellCount; ++i) {
+        CellCode code = HeldRecord().Cells[i];
+        if ((code < 64 ? code : 64) == entry) {
+            return Place(i / CaveRows + 1, i % CaveRows + 1) + ": " + std::to_string(code);
+        }
+    }
+    return {};
+}
+
+std::string CheckCodes(const CaveCensus& now) {
+    for (int entry = 0; entry < static_cast<int>(now.cells.size()); ++entry) {
+        if (now.cells[entry] == 0) {
+            continue;
+        }
+        if (entry >= HandledMark) {
+            return "a handled mark left at " + FirstCellWith(entry);
+        }
+        if (!IsKnownCellCode(static_cast<CellCode>(entry))) {
+            return "an unknown code at " + FirstCellWith(entry);
         }
     }
     return {};
@@ -105,8 +118,7 @@ std::string CheckCounts(const LevelAccount& account, const CaveCensus& now) {
     // A key turns every safe at once.
     bool keyUsed = now.Of(CellKey) < start.Of(CellKey);
     if (now.Of(CellSafe) != (keyUsed ? 0 : start.Of(CellSafe))) {
-        return Count(keyUsed ? "safes after a key" : "safes", now.Of(CellSafe),
-                     start.Of(CellSafe));
+        return Count(keyUsed ? "safes after a key" : "safes", now.Of(CellSafe), start.Of(CellSafe));
     }
     return {};
 }
@@ -129,7 +141,9 @@ int CaveCensus::Walls() const {
     return Of(CellWall) + Of(CellWallLeftEnd) + Of(CellWallRightEnd) + Of(CellWallJoined);
 }
 
-int CaveCensus::Collectables() const { return Of(CellDiamond) + Of(CellSafe) + Of(CellHive); }
+int CaveCensus::Collectables() const {
+    return Of(CellDiamond) + Of(CellSafe) + Of(CellHive);
+}
 
 int CaveCensus::Drones() const {
     return Of(CellDroneUp) + Of(CellDroneRight) + Of(CellDroneDown) + Of(CellDroneLeft);
@@ -148,20 +162,19 @@ LevelAccount OpenAccount() {
     account.start = TakeCensus();
     account.diamondsTaken = play.DiamondsTaken;
     account.score = play.Score;
-    account.shortfall =
-        play.DiamondsNeeded - account.start.Collectables() - play.DiamondsTaken;
+    account.shortfall = play.DiamondsNeeded - account.start.Collectables() - play.DiamondsTaken;
     return account;
 }
 
 std::string CheckCave(const LevelAccount& account, bool afterViewUpdate) {
-    std::string broken = CheckCodes();
+    CaveCensus now = TakeCensus();
+    std::string broken = CheckCodes(now);
     if (broken.empty()) {
         broken = CheckPlayer(afterViewUpdate);
     }
     if (!broken.empty()) {
         return broken;
     }
-    CaveCensus now = TakeCensus();
     if (account.shortfall < 0 || account.shortfall > 1) {
         return "DiamondsNeeded is " + std::to_string(play.DiamondsNeeded) + " for " +
                std::to_string(account.start.Collectables()) + " in the cave at the start";

@@ -17,7 +17,7 @@ namespace tools {
 struct CaveCensus {
     std::array<int, 65> cells{};
     int Of(game::CellCode code) const { return cells[code < 64 ? code : 64]; }
-    int Walls() const;  // every shape
+    int Walls() const;         // every shape
     int Collectables() const;  // diamonds, safes and hives
     int Drones() const;
 };
