@@ -1,6 +1,7 @@
 #include "cave/falling.h"
 
 #include "cave/player.h"
+#include "cave/scan_order.h"
 #include "game/cave_model.h"
 #include "game/play_variables.h"
 
@@ -63,11 +64,10 @@ void VisitForFalling(int x, int y) {
 
 void UpdateFalling() {
     falling.headCovered = Cell(play.PlayerX, play.PlayerY - 1) != CellEmpty;
-    for (int y = CaveRows; y >= 1; --y) {
-        for (int x = CaveColumns; x >= 1; --x) {
-            VisitForFalling(x, y);
-        }
-    }
+    // Only a cell that holds a diamond or boulder when the pass begins ever moves one: objects
+    // move only into empty cells and keep their mark there, so no cell the pass has yet to reach
+    // comes to hold an unmarked one. Every other visit would leave its cell as it was.
+    VisitInScanOrder(FindCells(CellDiamond, CellBoulder), VisitForFalling);
 }
 
 bool IsFreeForFall(int x, int y) { return !IsPlayerAt(x, y) && Cell(x, y) == CellEmpty; }
