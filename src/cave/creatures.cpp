@@ -68,9 +68,10 @@ void SweepMarks() {
 }  // namespace
 
 void UpdateCreatures() {
-    // Only a cell that holds a creature when the pass begins acts: creatures move only into
-    // empty cells and hives and take their mark along, growth is made marked, and a hive
-    // becomes a diamond, so no cell the pass has yet to reach comes to hold an unmarked one.
+    // Of all the cells visited, only those holding an unmarked creature act, and only those that
+    // held one when the pass began can: creatures move only into empty cells and hives and take
+    // their mark along, new growth is made marked, and a hive becomes a diamond. So the pass goes
+    // straight to those.
     VisitInScanOrder(FindCells(CellToxicGrowth, CellNasty), [](int x, int y) {
         CellCode code = Cell(x, y);
         if (code == CellToxicGrowth) {

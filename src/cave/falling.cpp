@@ -43,11 +43,12 @@ void TryToMove(int x, int y) {
     }
 }
 
-// A moved object keeps its mark: it went into a row already visited, or to the left into the
-// cell visited next, where the second mark is taken off again.
+// A moved object keeps its mark for the rest of the tick: it went into a row already visited, or
+// to the right into a cell already visited, or to the left into the cell visited next, where a
+// second mark would come and go at once. So nothing moves twice in one pass.
 void VisitForFalling(int x, int y) {
     CellCode& cell = Cell(x, y);
-    // Any other cell, marked or not, would lose again at once the mark it gets here.
+    // Any other cell, marked or not, would lose at once the mark it gets here.
     if (cell != CellDiamond && cell != CellBoulder) {
         return;
     }
@@ -64,9 +65,9 @@ void VisitForFalling(int x, int y) {
 
 void UpdateFalling() {
     falling.headCovered = Cell(play.PlayerX, play.PlayerY - 1) != CellEmpty;
-    // Only a cell that holds a diamond or boulder when the pass begins ever moves one: objects
-    // move only into empty cells and keep their mark there, so no cell the pass has yet to reach
-    // comes to hold an unmarked one. Every other visit would leave its cell as it was.
+    // Of all the cells visited, only those holding an unmarked diamond or boulder act, and only
+    // those that held one when the pass began can: objects move only into empty cells and keep
+    // their mark there. So the pass goes straight to those.
     VisitInScanOrder(FindCells(CellDiamond, CellBoulder), VisitForFalling);
 }
 
