@@ -5,11 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <strings.h>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <strings.h>
 
 #include <algorithm>
 #include <vector>
@@ -82,7 +82,9 @@ int Seek(File* file, uint32_t position) {
 
 int Size(File* file, uint32_t& size) {
     struct stat info {};
-    if (fstat(fileno(file->stream), &info) != 0) {
+    // DOS sizes are 32 bits: a larger file cannot be told apart from a small one, and a level
+    // file rewritten at its cut size would lose the rest.
+    if (fstat(fileno(file->stream), &info) != 0 || info.st_size > UINT32_MAX) {
         return ReadFault;
     }
     size = static_cast<uint32_t>(info.st_size);
