@@ -1,6 +1,7 @@
 #include "cave/creatures.h"
 
 #include "cave/player.h"
+#include "cave/scan_order.h"
 #include "game/play_variables.h"
 #include "support/number_text.h"
 #include "support/random.h"
@@ -64,29 +65,23 @@ void SweepMarks() {
     }
 }
 
-// Growth, drones and the nasty: the codes 8 to 13.
-bool IsCreature(CellCode code) {
-    return static_cast<CellCode>(code - CellToxicGrowth) <= CellNasty - CellToxicGrowth;
-}
-
 }  // namespace
 
 void UpdateCreatures() {
-    for (int y = CaveRows; y >= 1; --y) {
-        for (int x = CaveColumns; x >= 1; --x) {
-            CellCode code = Cell(x, y);
-            if (!IsCreature(code)) {
-                continue;
-            }
-            if (code == CellToxicGrowth) {
-                SpreadGrowth(x, y);
-            } else if (IsDrone(code)) {
-                StepDrone(x, y);
-            } else if (code == CellNasty) {
-                StepNasty(x, y);
-            }
+    // Of all the cells visited, only those holding an unmarked creature act, and only those that
+    // held one when the pass began can: creatures move only into empty cells and hives and take
+    // their mark along, new growth is made marked, and a hive becomes a diamond. So the pass goes
+    // straight to those.
+    VisitInScanOrder(FindCells(CellToxicGrowth, CellNasty), [](int x, int y) {
+        CellCode code = Cell(x, y);
+        if (code == CellToxicGrowth) {
+            SpreadGrowth(x, y);
+        } else if (IsDrone(code)) {
+            StepDrone(x, y);
+        } else if (code == CellNasty) {
+            StepNasty(x, y);
         }
-    }
+    });
     SweepMarks();
 }
 

@@ -1,6 +1,7 @@
 #include "cave/falling.h"
 
 #include "cave/player.h"
+#include "cave/scan_order.h"
 #include "game/cave_model.h"
 #include "game/play_variables.h"
 
@@ -42,11 +43,12 @@ void TryToMove(int x, int y) {
     }
 }
 
-// A moved object keeps its mark: it went into a row already visited, or to the left into the
-// cell visited next, where the second mark is taken off again.
+// A moved object keeps its mark for the rest of the tick: it went into a row already visited, or
+// to the right into a cell already visited, or to the left into the cell visited next, where a
+// second mark would come and go at once. So nothing moves twice in one pass.
 void VisitForFalling(int x, int y) {
     CellCode& cell = Cell(x, y);
-    // Any other cell, marked or not, would lose again at once the mark it gets here.
+    // Any other cell, marked or not, would lose at once the mark it gets here.
     if (cell != CellDiamond && cell != CellBoulder) {
         return;
     }
@@ -63,11 +65,10 @@ void VisitForFalling(int x, int y) {
 
 void UpdateFalling() {
     falling.headCovered = Cell(play.PlayerX, play.PlayerY - 1) != CellEmpty;
-    for (int y = CaveRows; y >= 1; --y) {
-        for (int x = CaveColumns; x >= 1; --x) {
-            VisitForFalling(x, y);
-        }
-    }
+    // Of all the cells visited, only those holding an unmarked diamond or boulder act, and only
+    // those that held one when the pass began can: objects move only into empty cells and keep
+    // their mark there. So the pass goes straight to those.
+    VisitInScanOrder(FindCells(CellDiamond, CellBoulder), VisitForFalling);
 }
 
 bool IsFreeForFall(int x, int y) { return !IsPlayerAt(x, y) && Cell(x, y) == CellEmpty; }
