@@ -15,12 +15,8 @@ using game::play;
 
 ViewWindowState window;
 
-int16_t TileX(int dx) {
-    return static_cast<int16_t>((dx + 6) * TileSize + ViewLeft);
-}
-int16_t TileY(int dy) {
-    return static_cast<int16_t>((dy + 4) * TileSize + 1);
-}
+int16_t TileX(int dx) { return static_cast<int16_t>((dx + 6) * TileSize + ViewLeft); }
+int16_t TileY(int dy) { return static_cast<int16_t>((dy + 4) * TileSize + 1); }
 
 void FillTile(uint8_t* page, int16_t x, int16_t y) {
     for (int row = 0; row < TileSize; ++row) {
@@ -87,12 +83,8 @@ void UpdateView() {
     }
 }
 
-const ViewWindowState& ViewWindow() {
-    return window;
-}
+const ViewWindowState& ViewWindow() { return window; }
 
-void ResetViewWindow() {
-    window = ViewWindowState{};
-}
+void ResetViewWindow() { window = ViewWindowState{}; }
 
 }  // namespace cave

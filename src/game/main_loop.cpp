@@ -56,13 +56,9 @@ constexpr int16_t IdleLimit = 20;
 
 MainLoopState mainLoop;
 
-int16_t LineHeight() {
-    return text::GlyphHeight('A');
-}
+int16_t LineHeight() { return text::GlyphHeight('A'); }
 
-bool Playing() {
-    return play.PlayState == StatePlaying;
-}
+bool Playing() { return play.PlayState == StatePlaying; }
 
 void TraceLine(const std::string& line) {
     if (platform::trace::Enabled()) {
@@ -361,12 +357,8 @@ std::string GameSummary() {
            std::to_string(play.Score) + ", state " + PlayStateName(play.PlayState);
 }
 
-MainLoopState& MainLoop() {
-    return mainLoop;
-}
+MainLoopState& MainLoop() { return mainLoop; }
 
-void ResetMainLoop() {
-    mainLoop = MainLoopState{};
-}
+void ResetMainLoop() { mainLoop = MainLoopState{}; }
 
 }  // namespace game

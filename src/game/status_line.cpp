@@ -24,9 +24,7 @@ constexpr int16_t TitleHeight = 15;
 
 StatusLineState statusLine;
 
-int16_t LineHeight() {
-    return text::GlyphHeight('A');
-}
+int16_t LineHeight() { return text::GlyphHeight('A'); }
 
 // Boxes of equal width across the screen, the first one box-width in from the left edge.
 int16_t BoxWidth(std::string_view text) {
@@ -94,12 +92,8 @@ void DrawLevelTitle() {
     screen::CopySpan(screen::BackBufferPage, screen::DisplayPage, 0, TitleBytes);
 }
 
-StatusLineState& StatusLine() {
-    return statusLine;
-}
+StatusLineState& StatusLine() { return statusLine; }
 
-void ResetStatusLine() {
-    statusLine = StatusLineState{};
-}
+void ResetStatusLine() { statusLine = StatusLineState{}; }
 
 }  // namespace game

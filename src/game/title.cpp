@@ -64,13 +64,9 @@ constexpr LegendRow Legend[] = {
 };
 constexpr int LegendRowsPerColumn = 6;
 
-uint8_t UpCase(uint8_t c) {
-    return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c;
-}
+uint8_t UpCase(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
 
-int16_t LineHeight() {
-    return text::GlyphHeight('A');
-}
+int16_t LineHeight() { return text::GlyphHeight('A'); }
 
 void DrawLegend() {
     for (int row = 1; row <= static_cast<int>(std::size(Legend)); ++row) {

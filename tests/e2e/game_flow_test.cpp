@@ -57,9 +57,7 @@ std::vector<int> Numbers(const std::string& state) {
 constexpr int ScoreField = 8;
 
 // A banner's face colour over the view.
-int BannerPixels(const Shot& shot) {
-    return shot.Count(0, 35, 320, 51, 178);
-}
+int BannerPixels(const Shot& shot) { return shot.Count(0, 35, 320, 51, 178); }
 
 TEST(GameFlow, QuittingAtTheTitleEndsInOrderOnTheFarewellScreen) {
     GameDir dir;
