@@ -175,6 +175,28 @@ TEST(GameFlow, ACompletedLevelCountsTheBonusStoresTheBestScoreAndGoesOn) {
     EXPECT_GT(BannerPixels(done), 0);
 }
 
+TEST(GameFlow, TheMessageLineTellsWhatToDo) {
+    GameDir dir;
+    const std::vector<std::string> cave = {"#####", "#P*E#", "#####"};
+    dir.Levels({{"", 20, cave}, {"LATE", 19, cave}});
+    const std::string collect = "collect all diamonds";
+    const std::string exit = "head for the exit";
+    const std::string hurry = "hurry up!!!";
+    ASSERT_NE(MessageLeft(collect), MessageLeft(hurry));
+    ASSERT_NE(MessageLeft(exit), MessageLeft(hurry));
+    dir.Run(Script({AtTitle, "key enter", AtIntro, "shot intro.png", "key enter", "wait 20",
+                    "shot first.png", "key right", "wait 20", "shot taken.png"}));
+    EXPECT_EQ(ShownMessageLeft(dir.ShotNamed("intro.png")), MessageLeft(collect));
+    EXPECT_EQ(ShownMessageLeft(dir.ShotNamed("first.png")), MessageLeft(collect));
+    EXPECT_EQ(ShownMessageLeft(dir.ShotNamed("taken.png")), MessageLeft(exit));
+    // Less than 20 time units: hurry, until every diamond is taken.
+    dir.Run(Script({AtTitle, "key p", "wait 100", "type LATE", "wait 5", "key enter", AtIntro,
+                    "key enter", "wait 20", "shot first.png", "key right", "wait 20",
+                    "shot taken.png"}));
+    EXPECT_EQ(ShownMessageLeft(dir.ShotNamed("first.png")), MessageLeft(hurry));
+    EXPECT_EQ(ShownMessageLeft(dir.ShotNamed("taken.png")), MessageLeft(exit));
+}
+
 struct DeathCase {
     const char* name;
     std::vector<std::string> cave;

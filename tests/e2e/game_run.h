@@ -121,6 +121,51 @@ inline bool SpriteAt(const Shot& shot, int x, int y, int n) {
     return SpriteRowsAt(shot, x, y, n, 0);
 }
 
+// The built font's glyphs, in the font file's order: A to Z, 0 to 9, then the marks.
+inline const tools::PixmapSource& BuiltFont() {
+    static tools::PixmapSource font = [] {
+        tools::PixmapSource source;
+        std::string error;
+        std::string path = std::string(ROMBIX3_DATA_DIR) + "/rombix3.FNT";
+        EXPECT_TRUE(tools::DecodePixmapFile(path, ReadWholeFile(path), source, error)) << error;
+        return source;
+    }();
+    return font;
+}
+
+inline const tools::PixmapFrame& GlyphOf(char c) {
+    const std::string order = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,?!*-+=/()%@;><\\:'";
+    char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    return BuiltFont().frames.at(order.find(upper));
+}
+
+// Where the first ink of a message centred on the message line lies: the text is as wide as
+// its glyphs (a blank as wide as A) and each glyph is drawn one pixel in from its pen.
+inline int MessageLeft(const std::string& message) {
+    int width = 0;
+    for (char c : message) {
+        width += GlyphOf(c == ' ' ? 'A' : c).width;
+    }
+    const tools::PixmapFrame& first = GlyphOf(message[0]);
+    int column = 0;
+    while (column < first.width && std::all_of(first.pixels.begin() + column * first.height,
+                                               first.pixels.begin() + (column + 1) * first.height,
+                                               [](uint8_t p) { return p == 255; })) {
+        ++column;
+    }
+    return 160 - width / 2 + 1 + column;
+}
+
+// The first column of the message line that shows the message ink.
+inline int ShownMessageLeft(const Shot& shot) {
+    for (int x = 0; x < 320; ++x) {
+        if (shot.Count(x, 186, 1, 12, 15) > 0) {
+            return x;
+        }
+    }
+    return -1;
+}
+
 struct GameRun {
     ProgramResult result;
     std::string trace;
