@@ -24,9 +24,9 @@ struct MainLoopState {
 void StartUp();
 
 // Frees everything, shows the farewell screen and ends the program with exit code 0. Safe at
-// any moment after the display mode was set (a window closed by the player asks for it): what
-// was never acquired is not released. A call made while the shut-down is already under way
-// returns at once and lets that one finish.
+// any moment, also from a backend (a window closed by the player): what was never acquired is
+// not released. A call made while the shut-down is already under way returns at once and lets
+// that one finish.
 void ShutDown();
 
 // The level title for a level (0-based index) and its password.
