@@ -1,8 +1,6 @@
 // rombix3: the program. Chooses the machine's backend from the command line and runs the game.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include "platform/headless/headless.h"
 #include "platform/machine.h"
 #include "platform/replay.h"
+#include "platform/replay_file.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/trace.h"
 #include "support/data_files.h"
@@ -126,15 +125,14 @@ CommandLine ParseCommandLine(int argc, char** argv) {
 void StartHeadless(const CommandLine& line) {
     platform::headless::Options options;
     if (!line.script.empty()) {
-        std::ifstream file(line.script, std::ios::binary);
-        if (!file) {
+        std::vector<uint8_t> bytes;
+        if (!platform::replay::ReadWholeFile(line.script, bytes)) {
             std::fprintf(stderr, "rombix3: cannot read script %s\n", line.script.c_str());
             std::exit(UsageExit);
         }
-        std::stringstream text;
-        text << file.rdbuf();
+        std::string text(bytes.begin(), bytes.end());
         std::string error;
-        if (!platform::headless::ParseScript(text.str(), line.script, options.script, error)) {
+        if (!platform::headless::ParseScript(text, line.script, options.script, error)) {
             std::fprintf(stderr, "rombix3: %s\n", error.c_str());
             std::exit(UsageExit);
         }

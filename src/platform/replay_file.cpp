@@ -3,8 +3,6 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/replay_stream.h"
 
@@ -270,12 +268,20 @@ bool ParseRecording(const std::vector<uint8_t>& bytes, Recording& recording, std
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // Plain reads: a stream reading a folder, say, throws where this reports a failure.
+    bytes.clear();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
+    uint8_t block[64 * 1024];
+    size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
+        bytes.insert(bytes.end(), block, block + got);
+    }
+    bool read = std::ferror(file) == 0;
+    std::fclose(file);
+    return read;
 }
 
 }  // namespace platform::replay

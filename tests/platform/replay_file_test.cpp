@@ -177,3 +177,27 @@ TEST(ReplayFile, DataFilesAreComparedByPresenceSizeAndContent) {
 }
 
 }  // namespace
+
+// A folder given as a recording (or a script) is a file that cannot be read: a stream reading
+// one once threw and ended the program with an abort.
+TEST(ReplayFile, WholeFilesAreReadOrRefused) {
+    TempDir dir;
+    struct Case {
+        std::string path;
+        bool read;
+        size_t size;
+    };
+    const Case cases[] = {
+        {dir.Write("a", std::string(70000, 'x')), true, 70000},
+        {dir.Write("empty", ""), true, 0},
+        {dir / "missing", false, 0},
+        {dir.path(), false, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes{1, 2, 3};
+        EXPECT_EQ(platform::replay::ReadWholeFile(c.path, bytes), c.read) << c.path;
+        if (c.read) {
+            EXPECT_EQ(bytes.size(), c.size) << c.path;
+        }
+    }
+}

@@ -58,9 +58,9 @@ TEST(Script, OtherCommands) {
 
 TEST(Script, AMalformedLineIsNamed) {
     const char* cases[] = {
-        "key",         "key nothing", "key #0",  "key #256", "key a b",    "type",
-        "wait",        "wait -1",     "wait 1x", "joy 1 2",  "joy 1 2 16", "joy 40000 0 0",
-        "joy 1 2 3 4", "shot",        "end now", "jump 3",
+        "key",         "key nothing", "key #0",  "key #256", "key a b",      "type",
+        "wait",        "wait -1",     "wait 1x", "joy 1 2",  "joy 1 2 16",   "joy 40000 0 0",
+        "joy 1 2 3 4", "shot",        "end now", "jump 3",   "wait 8640001", "wait 4294967295",
     };
     for (const char* line : cases) {
         Script script;
@@ -68,6 +68,32 @@ TEST(Script, AMalformedLineIsNamed) {
         EXPECT_FALSE(ParseScript(std::string("wait 1\n") + line + "\n", "my.txt", script, error))
             << line;
         EXPECT_EQ(error.rfind("my.txt:2: ", 0), 0u) << error;
+    }
+}
+
+// The longest wait is a day: a longer one kept a run turning over virtual time for hours.
+TEST(Script, AWaitLastsADayAtMost) {
+    Script script;
+    std::string error;
+    ASSERT_TRUE(ParseScript("wait 8640000\nwait 0\n", "s", script, error)) << error;
+    EXPECT_EQ(script.lines.at(0).hundredths, 8640000u);
+}
+
+// A refused line is shown printable and cut short, whatever bytes it holds.
+TEST(Script, ARefusedLineIsShownPrintable) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"\x01zz\xff", "s:1: unknown command '\\x01zz\\xFF': \\x01zz\\xFF"},
+        {"key \x80",
+         "s:1: key needs one key: up, down, left, right, esc, enter, backspace, space, "
+         "a printable character or #N (1-255): key \\x80"},
+        {"jump " + std::string(100, 'a'),
+         "s:1: unknown command 'jump': jump " + std::string(75, 'a') + "..."},
+    };
+    for (const auto& [line, message] : cases) {
+        Script script;
+        std::string error;
+        EXPECT_FALSE(ParseScript(line, "s", script, error));
+        EXPECT_EQ(error, message);
     }
 }
 

@@ -10,6 +10,25 @@ constexpr uint8_t ScanUp = 72;
 constexpr uint8_t ScanDown = 80;
 constexpr uint8_t ScanLeft = 75;
 constexpr uint8_t ScanRight = 77;
+// A day: the time of day goes no further, and a longer wait would keep a run turning over
+// virtual time for hours.
+constexpr long LongestWait = 24L * 60 * 60 * 100;
+constexpr size_t LongestShownLine = 80;
+
+// The line as an error message shows it: bytes that are not printable as \xNN, a long line cut.
+std::string Shown(const std::string& line) {
+    std::string shown;
+    for (size_t i = 0; i < line.size() && i < LongestShownLine; ++i) {
+        auto byte = static_cast<unsigned char>(line[i]);
+        if (byte >= 32 && byte < 127) {
+            shown += line[i];
+        } else {
+            const char* hex = "0123456789ABCDEF";
+            shown += std::string("\\x") + hex[byte >> 4] + hex[byte & 15];
+        }
+    }
+    return line.size() > LongestShownLine ? shown + "..." : shown;
+}
 
 bool ParseInteger(const std::string& word, long min, long max, long& value) {
     const char* end = word.data() + word.size();
@@ -23,9 +42,9 @@ bool ParseKey(const std::string& word, ScriptKey& key) {
         ScriptKey key;
     };
     static const Named names[] = {
-        {"up", {0, ScanUp}},        {"down", {0, ScanDown}},  {"left", {0, ScanLeft}},
-        {"right", {0, ScanRight}},  {"esc", {27, 1}},         {"enter", {13, 28}},
-        {"backspace", {8, 14}},     {"space", {32, 57}},
+        {"up", {0, ScanUp}},       {"down", {0, ScanDown}}, {"left", {0, ScanLeft}},
+        {"right", {0, ScanRight}}, {"esc", {27, 1}},        {"enter", {13, 28}},
+        {"backspace", {8, 14}},    {"space", {32, 57}},
     };
     for (const Named& named : names) {
         if (word == named.name) {
@@ -62,8 +81,9 @@ bool ParseLine(const std::string& line, ScriptLine& out, std::string& reason) {
     if (name == "key") {
         ScriptKey key{};
         if (args != 1 || !ParseKey(words[1], key)) {
-            reason = "key needs one key: up, down, left, right, esc, enter, backspace, space, "
-                     "a printable character or #N (1-255)";
+            reason =
+                "key needs one key: up, down, left, right, esc, enter, backspace, space, "
+                "a printable character or #N (1-255)";
             return false;
         }
         out.command = Command::Key;
@@ -83,8 +103,10 @@ bool ParseLine(const std::string& line, ScriptLine& out, std::string& reason) {
     }
     long value = 0;
     if (name == "wait") {
-        if (args != 1 || !ParseInteger(words[1], 0, 0xFFFFFFFFL, value)) {
-            reason = "wait needs one whole number of hundredths of a second";
+        if (args != 1 || !ParseInteger(words[1], 0, LongestWait, value)) {
+            reason =
+                "wait needs one whole number of hundredths of a second, at most 8640000 "
+                "(a day)";
             return false;
         }
         out.command = Command::Wait;
@@ -129,7 +151,7 @@ bool ParseLine(const std::string& line, ScriptLine& out, std::string& reason) {
         out.command = Command::End;
         return true;
     }
-    reason = "unknown command '" + name + "'";
+    reason = "unknown command '" + Shown(name) + "'";
     return false;
 }
 
@@ -153,7 +175,7 @@ bool ParseScript(const std::string& text, const std::string& name, Script& scrip
         parsed.lineNumber = number;
         std::string reason;
         if (!ParseLine(line, parsed, reason)) {
-            error = name + ":" + std::to_string(number) + ": " + reason + ": " + line;
+            error = name + ":" + std::to_string(number) + ": " + reason + ": " + Shown(line);
             return false;
         }
         script.lines.push_back(std::move(parsed));
