@@ -120,13 +120,14 @@ protected:
     }
 
     // The headless machine with a script; a script that ends ends the process, so an
-    // in-process run gets a long wait at the end. Without a script: the machine of a playback.
+    // in-process run gets the longest wait (a day) at the end. Without a script: the machine of a
+    // playback.
     void Machine(const std::string& script, bool endless = true,
                  const std::string& shotAtEnd = "") {
         ResetMachine();
         headless::Options options;
         std::string error;
-        std::string text = script + (endless ? "wait 100000000\n" : "");
+        std::string text = script + (endless ? "wait 8640000\n" : "");
         ASSERT_TRUE(headless::ParseScript(text, "s", options.script, error)) << error;
         options.scripted = !script.empty() || endless;
         options.shotAtEnd = shotAtEnd;
