@@ -1,0 +1,269 @@
+// Every bad input of the README's table, given to the whole program: each ends with its message
+// and exit code, and the level file is left as it was (or, after a completed level, changed in
+// that level's best score only).
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <random>
+
+#include "game_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string BuiltFile(const std::string& name) {
+    return ReadWholeFile(std::string(ROMBIX3_DATA_DIR) + "/" + name);
+}
+
+std::string Garbage(size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) {
+        byte = static_cast<char>(random() & 0xFF);
+    }
+    return bytes;
+}
+
+// A frame or glyph file: the 27-byte header, then frames of width, height and pixels.
+std::string Frames(int count, uint8_t width, uint8_t height) {
+    std::string bytes(27, '\0');
+    for (int i = 0; i < count; ++i) {
+        bytes += static_cast<char>(width);
+        bytes += static_cast<char>(height);
+        bytes += std::string(static_cast<size_t>(width) * height, '\x07');
+    }
+    return bytes;
+}
+
+std::string WithByte(std::string bytes, size_t at, uint8_t value) {
+    bytes[at] = static_cast<char>(value);
+    return bytes;
+}
+
+// The first level's start cell, and the one to its right, in the built level file.
+size_t CellOffset(const std::string& level, int dx) {
+    int x = static_cast<uint8_t>(level[4]) + dx;
+    int y = static_cast<uint8_t>(level[5]);
+    return 6 + 46 * static_cast<size_t>(x - 1) + 2 * static_cast<size_t>(y - 1);
+}
+
+// Starts level 1 from the title, takes a step right, then quits through the quit question.
+const std::string PlayAndQuit = std::string(AtTitle) +
+                                "key enter\nwait 200\nkey right\nwait 100\nkey esc\nwait 20\n"
+                                "key Y\nwait 100\n";
+// The same, with a key to go on from the level's outcome first.
+const std::string CompleteAndQuit = std::string(AtTitle) +
+                                    "key enter\nwait 200\nkey right\nwait 300\nkey enter\n"
+                                    "wait 300\nkey esc\nwait 20\nkey Y\nwait 100\n";
+
+enum class LevelFile { Unchanged, BestScoreOnly, SameSize };
+
+struct Case {
+    const char* input;
+    std::function<void(const GameDir&)> setUp;
+    int exitCode;
+    std::string message;  // in what the program wrote, standard output or error
+    std::string options = "";
+    std::string script = PlayAndQuit;
+    LevelFile levelFile = LevelFile::Unchanged;
+};
+
+void Put(const GameDir& dir, const char* name, const std::string& bytes) { dir.Write(name, bytes); }
+
+void Remove(const GameDir& dir, const char* name) { fs::remove(dir / name); }
+
+void Folder(const GameDir& dir, const char* name) {
+    Remove(dir, name);
+    fs::create_directory(dir / name);
+}
+
+void Huge(const GameDir& dir, const char* name) {
+    fs::resize_file(dir / name, (uintmax_t{1} << 32) + 2779);  // sparse
+}
+
+const std::string Terminated = "\n\nProgram terminated";
+
+const Case LevelFileCases[] = {
+    {"level file missing", [](const GameDir& d) { Remove(d, "rombix3.DAT"); }, 0,
+     "A program file is missing; reinstall from back-up"},
+    {"level file a folder", [](const GameDir& d) { Folder(d, "rombix3.DAT"); }, 0,
+     "A program file is missing; reinstall from back-up"},
+    {"level file read-only", [](const GameDir& d) { chmod((d / "rombix3.DAT").c_str(), 0444); }, 0,
+     "Error while loading ROMBIX3.DAT"},
+    {"level file in a read-only folder (by a link)",
+     [](const GameDir& d) {
+         fs::create_directory(d / "ro");
+         fs::rename(d / "rombix3.DAT", d / "ro/rombix3.DAT");
+         fs::create_symlink("ro/rombix3.DAT", d / "rombix3.DAT");
+         chmod((d / "ro").c_str(), 0555);
+     },
+     0, "Error while loading ROMBIX3.DAT"},
+    {"level file empty", [](const GameDir& d) { Put(d, "rombix3.DAT", ""); }, 0,
+     "No levels found in ROMBIX3.DAT file"},
+    {"level file one byte short of a record",
+     [](const GameDir& d) { Put(d, "rombix3.DAT", BuiltFile("rombix3.DAT").substr(0, 2778)); }, 0,
+     "No levels found in ROMBIX3.DAT file"},
+    {"level file with a partial record at its end",
+     [](const GameDir& d) { Put(d, "rombix3.DAT", BuiltFile("rombix3.DAT").substr(0, 3000)); }, 0,
+     "Thank you for playing Rombix 3!"},
+    {"level starting outside the cave",
+     [](const GameDir& d) { Put(d, "rombix3.DAT", WithByte(BuiltFile("rombix3.DAT"), 4, 0)); }, 5,
+     "LEVEL ERROR: Level 1 starts outside the cave, at column 0 row 2" + Terminated},
+    {"level file of random bytes",
+     [](const GameDir& d) { Put(d, "rombix3.DAT", Garbage(2 * 2779, 1)); }, 5,
+     "LEVEL ERROR: Level 1 starts outside the cave, at column 255 row 137" + Terminated},
+    {"level of unknown cell codes",
+     [](const GameDir& d) {
+         std::string level = BuiltFile("rombix3.DAT");
+         std::string cells = Garbage(2760, 2);
+         level.replace(6, 2760, cells);
+         level[CellOffset(level, 0)] = 0;
+         level[CellOffset(level, 0) + 1] = 0;
+         Put(d, "rombix3.DAT", level);
+     },
+     0, "Thank you for playing Rombix 3!"},
+    {"password length byte 255",
+     [](const GameDir& d) { Put(d, "rombix3.DAT", WithByte(BuiltFile("rombix3.DAT"), 2766, 255)); },
+     0, "Thank you for playing Rombix 3!"},
+    {"level file over 4 GiB", [](const GameDir& d) { Huge(d, "rombix3.DAT"); }, 100,
+     "Runtime error 100: Disk read error", "", PlayAndQuit, LevelFile::SameSize},
+    {"a completed level",
+     [](const GameDir& d) {
+         std::string level = BuiltFile("rombix3.DAT");
+         level[CellOffset(level, 1)] = 26;  // the open exit beside the start
+         level[CellOffset(level, 1) + 1] = 0;
+         Put(d, "rombix3.DAT", level);
+     },
+     0, "Thank you for playing Rombix 3!", "", CompleteAndQuit, LevelFile::BestScoreOnly},
+};
+
+const Case ArtCases[] = {
+    {"sprite file missing", [](const GameDir& d) { Remove(d, "rombix3.spr"); }, 5,
+     "GFX ERROR: Unable to access Sprite File rombix3.spr" + Terminated},
+    {"sprite file a folder", [](const GameDir& d) { Folder(d, "rombix3.spr"); }, 5,
+     "GFX ERROR: Unable to access Sprite File rombix3.spr" + Terminated},
+    {"sprite file cut inside a frame",
+     [](const GameDir& d) { Put(d, "rombix3.spr", BuiltFile("rombix3.spr").substr(0, 10000)); },
+     100, "Runtime error 100: Disk read error"},
+    {"sprite file of 513 frames",
+     [](const GameDir& d) { Put(d, "rombix3.spr", Frames(513, 0, 0)); }, 5,
+     "GFX ERROR: Sprite File rombix3.spr holds more than 512 frames" + Terminated},
+    {"sprite file of 65025 pixels",
+     [](const GameDir& d) { Put(d, "rombix3.spr", Frames(1, 255, 255)); }, 5,
+     "GFX ERROR: Sprite File rombix3.spr holds more than 64000 pixel bytes" + Terminated},
+    {"sprite file of random bytes",
+     [](const GameDir& d) { Put(d, "rombix3.spr", Garbage(20000, 3)); }, 100,
+     "Runtime error 100: Disk read error"},
+    {"sprite file empty", [](const GameDir& d) { Put(d, "rombix3.spr", ""); }, 0,
+     "Thank you for playing Rombix 3!"},
+    {"sprite file over 4 GiB", [](const GameDir& d) { Huge(d, "rombix3.spr"); }, 100,
+     "Runtime error 100: Disk read error"},
+    {"font file missing", [](const GameDir& d) { Remove(d, "rombix3.FNT"); }, 5,
+     "FONT ERROR: Unable to access Font File rombix3.FNT" + Terminated},
+    {"font file cut inside a glyph",
+     [](const GameDir& d) { Put(d, "rombix3.FNT", BuiltFile("rombix3.FNT").substr(0, 1000)); }, 100,
+     "Runtime error 100: Disk read error"},
+    {"font file of 65 glyphs", [](const GameDir& d) { Put(d, "rombix3.FNT", Frames(65, 0, 0)); }, 5,
+     "FONT ERROR: Font File rombix3.FNT holds more than 64 glyphs" + Terminated},
+    {"font file of 65025 pixels",
+     [](const GameDir& d) { Put(d, "rombix3.FNT", Frames(1, 255, 255)); }, 5,
+     "FONT ERROR: Font File rombix3.FNT holds more than 64000 pixel bytes" + Terminated},
+    {"font file of random bytes", [](const GameDir& d) { Put(d, "rombix3.FNT", Garbage(3000, 4)); },
+     100, "Runtime error 100: Disk read error"},
+    {"font file of one 200 x 200 glyph",
+     [](const GameDir& d) { Put(d, "rombix3.FNT", Frames(1, 200, 200)); }, 0,
+     "Thank you for playing Rombix 3!"},
+    {"picture file missing", [](const GameDir& d) { Remove(d, "rombixop.epf"); }, 5,
+     "DISPLAY ERROR: Unable to access Picture File rombixop.epf" + Terminated},
+    {"picture file a folder", [](const GameDir& d) { Folder(d, "rombixop.epf"); }, 5,
+     "DISPLAY ERROR: Unable to access Picture File rombixop.epf" + Terminated},
+    {"picture file shorter than its palette",
+     [](const GameDir& d) { Put(d, "rombixop.epf", BuiltFile("rombixop.epf").substr(0, 500)); },
+     100, "Runtime error 100: Disk read error"},
+    {"picture file of 0 frames",
+     [](const GameDir& d) { Put(d, "rombixop.epf", WithByte(BuiltFile("rombixop.epf"), 34, 0)); },
+     5, "GFX ERROR: Picture File rombixop.epf must hold 1 to 7 frames" + Terminated},
+    {"picture file of 8 frames",
+     [](const GameDir& d) { Put(d, "rombixop.epf", WithByte(BuiltFile("rombixop.epf"), 34, 8)); },
+     5, "GFX ERROR: Picture File rombixop.epf must hold 1 to 7 frames" + Terminated},
+    {"picture file cut inside its frame",
+     [](const GameDir& d) { Put(d, "rombixop.epf", BuiltFile("rombixop.epf").substr(0, 3000)); }, 0,
+     "Thank you for playing Rombix 3!"},
+    {"picture file over 4 GiB", [](const GameDir& d) { Huge(d, "rombixop.epf"); }, 100,
+     "Runtime error 100: Disk read error"},
+};
+
+const Case CommandLineCases[] = {
+    {"script missing", nullptr, 2, "rombix3: cannot read script none.txt",
+     "--headless --script none.txt"},
+    {"script a folder", nullptr, 2, "rombix3: cannot read script .", "--headless --script ."},
+    {"script of random bytes", [](const GameDir& d) { Put(d, "g.txt", Garbage(300, 5)); }, 2,
+     "rombix3: g.txt:1: unknown command 'c\\xCE\\xEF", "--headless --script g.txt"},
+    {"script line of only a carriage return and blanks",
+     [](const GameDir& d) { Put(d, "c.txt", "wait 10\n \r \nkey esc\n"); }, 0, "",
+     "--headless --script c.txt"},
+    {"script wait of more than a day", [](const GameDir& d) { Put(d, "w.txt", "wait 8640001\n"); },
+     2, "rombix3: w.txt:1: wait needs one whole number of hundredths of a second",
+     "--headless --script w.txt"},
+    {"script shot into no folder",
+     [](const GameDir& d) { Put(d, "p.txt", "wait 300\nshot /nonexistent/x.png\nwait 10\n"); }, 0,
+     "script line 2: cannot create /nonexistent/x.png", "--headless --script p.txt"},
+    {"trace into no folder", nullptr, 2, "rombix3: cannot create trace /nonexistent/t.txt",
+     "--headless --trace /nonexistent/t.txt"},
+    {"recording a folder", nullptr, 6, "rombix3: cannot read the recording .",
+     "--headless --play ."},
+    {"recording into no folder", nullptr, 6,
+     "rombix3: cannot create the recording /nonexistent/r.rec",
+     "--headless --record /nonexistent/r.rec"},
+};
+
+void RunCases(const Case* cases, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const Case& c = cases[i];
+        GameDir dir;
+        dir.Write("rombix3.DAT", BuiltFile("rombix3.DAT"));
+        if (c.setUp) {
+            c.setUp(dir);
+        }
+        std::string level = dir / "rombix3.DAT";
+        bool huge = c.levelFile == LevelFile::SameSize;
+        std::string before = huge ? "" : ReadWholeFile(level);
+        uintmax_t size = fs::is_regular_file(level) ? fs::file_size(level) : 0;
+        ProgramResult run;
+        if (c.options.empty()) {
+            dir.Write("s.txt", c.script);
+            run = RunProgram(dir.path(), "--headless --script s.txt", "PATH=/nonexistent");
+        } else {
+            run = RunProgram(dir.path(), c.options, "PATH=/nonexistent");
+        }
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.input << "\n" << run.out << run.err;
+        EXPECT_NE((run.out + run.err).find(c.message), std::string::npos)
+            << c.input << ": " << run.out << run.err;
+        uintmax_t sizeAfter = fs::is_regular_file(level) ? fs::file_size(level) : 0;
+        EXPECT_EQ(sizeAfter, size) << c.input;
+        if (huge) {
+            continue;
+        }
+        std::string after = ReadWholeFile(level);
+        if (c.levelFile == LevelFile::BestScoreOnly) {
+            EXPECT_EQ(after.size(), before.size()) << c.input;
+            EXPECT_NE(after.substr(0, 2), before.substr(0, 2)) << c.input;
+            EXPECT_EQ(after.substr(2), before.substr(2)) << c.input;
+        } else {
+            EXPECT_EQ(after, before) << c.input;
+        }
+        chmod((dir / "ro").c_str(), 0755);
+    }
+}
+
+TEST(BadInput, TheLevelFile) { RunCases(LevelFileCases, std::size(LevelFileCases)); }
+
+TEST(BadInput, TheSpriteFontAndPictureFiles) { RunCases(ArtCases, std::size(ArtCases)); }
+
+TEST(BadInput, ScriptsTracesAndRecordings) {
+    RunCases(CommandLineCases, std::size(CommandLineCases));
+}
+
+}  // namespace
