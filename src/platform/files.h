@@ -23,8 +23,9 @@ int Seek(File* file, uint32_t position);
 int Size(File* file, uint32_t& size);
 int Close(File* file);
 
-// The files open now, and closing them all: a run that ends early (a fuzz target's input
-// ending in a fatal error) leaves the files it was reading open, as DOS would close them.
+// How many files are open, and closing them all. A fuzz target's input that ends in a fatal
+// error leaves open the file it was reading; DOS closes a program's files when it ends, and
+// the target does the same before the next input.
 int OpenCount();
 void CloseAll();
 
