@@ -22,7 +22,7 @@ void RunScript(platform::headless::Script script) {
     options.script = std::move(script);
     options.scripted = true;
     for (platform::headless::ScriptLine& line : options.script.lines) {
-        line.file = "shot.png";
+        line.file = fuzz::ScratchFolder() + "/shot.png";
     }
     platform::headless::Install(std::move(options));
     platform::headless::Start();
