@@ -1,0 +1,109 @@
+#include "lib/level_play.h"
+
+#include "cave/creatures.h"
+#include "cave/falling.h"
+#include "cave/player.h"
+#include "cave/view_state.h"
+#include "game/cave_model.h"
+#include "game/cave_text.h"
+#include "game/level_setup.h"
+#include "game/play_variables.h"
+#include "support/number_text.h"
+#include "support/random.h"
+
+namespace tools {
+namespace {
+
+bool Playing() { return game::play.PlayState == game::StatePlaying; }
+
+// The tick of the main loop: the tick count and the time, the idle pose, the cave's passes.
+void Tick() {
+    using game::play;
+    play.TickCount = static_cast<int16_t>((play.TickCount + 1) % 100);
+    if (play.TickCount % 10 == 0) {
+        support::AddTo(play.TimeLeft, -1);
+    }
+    support::AddTo(play.IdleTicks, 1);
+    if (play.IdleTicks > 20) {
+        play.IdleTicks = 10;
+        play.PlayerPose = static_cast<int16_t>(27 + support::Random(6));
+    }
+    cave::UpdateFalling();
+    cave::UpdateCreatures();
+    cave::CheckHeadLanding();
+}
+
+void Move(char step) {
+    const std::string moves = "UDLR";
+    size_t move = moves.find(step);
+    if (move != std::string::npos && Playing()) {
+        cave::MovePlayer(static_cast<int16_t>(move + 1));
+    }
+}
+
+// The program as it starts: a fresh generator and play variables, an empty cave.
+void StartClean(const LevelSource& level, int discardDraws) {
+    game::ResetCaveModel();
+    game::ResetPlayVariables();
+    cave::ResetFalling();
+    cave::ResetCreatures();
+    cave::ResetViewState();
+    support::ResetRandom();
+    for (int i = 0; i < discardDraws; ++i) {
+        support::Random(7);
+    }
+    std::string record = EncodeLevelRecord(level);
+    game::DecodeRecord(reinterpret_cast<const uint8_t*>(record.data()), game::HeldRecord());
+    game::SetUpLevel();
+}
+
+}  // namespace
+
+PlayOutcome PlayLevel(const LevelSource& level, const std::string& steps,
+                      const PlayOptions& options) {
+    using game::play;
+    StartClean(level, options.discardDraws);
+    PlayOutcome outcome;
+    for (char step : steps) {
+        cave::ApplyPlayerCell();
+        if (!Playing()) {
+            break;
+        }
+        Tick();
+        ++outcome.ticks;
+        if (options.afterTick) {
+            options.afterTick(outcome.ticks);
+        }
+        // Time running out overrides whatever the tick decided.
+        if (play.TimeLeft == 0) {
+            play.PlayState = game::StateOutOfTime;
+        }
+        Move(step);
+    }
+    if (Playing()) {
+        cave::ApplyPlayerCell();
+    }
+    outcome.state = play.PlayState;
+    outcome.timeLeft = play.TimeLeft;
+    outcome.playerX = play.PlayerX;
+    outcome.playerY = play.PlayerY;
+    outcome.diamondsTaken = play.DiamondsTaken;
+    outcome.diamondsNeeded = play.DiamondsNeeded;
+    outcome.score = play.Score;
+    return outcome;
+}
+
+std::string ShowCave() {
+    std::string text;
+    std::vector<std::string> lines = game::CaveLines();
+    for (size_t row = 0; row < lines.size(); ++row) {
+        std::string line = lines[row];
+        if (static_cast<int>(row) + 1 == game::play.PlayerY) {
+            line[static_cast<size_t>(game::play.PlayerX - 1)] = 'P';
+        }
+        text += line + "\n";
+    }
+    return text;
+}
+
+}  // namespace tools
