@@ -57,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A closed exit cannot be entered.
         PlayCase{"ClosedExit", "#P:E*", 60, "RRRR", 0, 4},
         PlayCase{"ToxicWallKills", "#PX*E", 60, "RR", 1, 1},
+        // A drone stepping into the player's cell in a tick kills before the next move.
+        PlayCase{"CreatureFirst", "#P.<*E", 60, "RRRR", 1, 2},
         // One time unit is ten ticks: the tenth ends a level of one second.
         PlayCase{"OutOfTime", "#P*::::::::::E", 1, "RRRRRRRRRRRR", 4, 10}),
     [](const testing::TestParamInfo<PlayCase>& param) { return std::string(param.param.name); });

@@ -33,6 +33,14 @@ void Tick() {
     cave::CheckHeadLanding();
 }
 
+// A pass of the main loop draws the view, which applies the cell under the player; a pass
+// finds the level ended before it draws.
+void ApplyInPass() {
+    if (Playing()) {
+        cave::ApplyPlayerCell();
+    }
+}
+
 void Move(char step) {
     const std::string moves = "UDLR";
     size_t move = moves.find(step);
@@ -64,8 +72,9 @@ PlayOutcome PlayLevel(const LevelSource& level, const std::string& steps,
     using game::play;
     StartClean(level, options.discardDraws);
     PlayOutcome outcome;
+    // The intro's pass draws the view, which applies the start cell.
+    ApplyInPass();
     for (char step : steps) {
-        cave::ApplyPlayerCell();
         if (!Playing()) {
             break;
         }
@@ -78,10 +87,13 @@ PlayOutcome PlayLevel(const LevelSource& level, const std::string& steps,
         if (play.TimeLeft == 0) {
             play.PlayState = game::StateOutOfTime;
         }
+        // The first key ends the intro and is taken in the pass of the first tick; every later
+        // one comes some passes after its tick.
+        if (outcome.ticks > 1) {
+            ApplyInPass();
+        }
         Move(step);
-    }
-    if (Playing()) {
-        cave::ApplyPlayerCell();
+        ApplyInPass();
     }
     outcome.state = play.PlayState;
     outcome.timeLeft = play.TimeLeft;

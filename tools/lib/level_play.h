@@ -1,7 +1,8 @@
 // A level played through the cave rules by a list of steps, one step a tick, as the main loop
-// interleaves them when the player makes one move a tick: the cell under the player is applied,
-// the tick runs, then the step's move. This is how a level's written solution is checked, and
-// what a headless script of it reproduces in the real game.
+// interleaves them when a key comes half-way between two ticks: the tick, the passes that apply
+// the cell under the player, the step's move, and the passes that apply the cell it entered. The
+// first step is the key that ends the intro, and moves in the pass of the first tick. This is how
+// a level's written solution is checked, and what a headless script of it reproduces in the game.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +32,7 @@ struct PlayOptions {
 };
 
 // Sets the level up from its source (the game's own set-up, from a clean start of the program)
-// and plays the steps (U D L R a move, W none). Stops as soon as the level ends; the last
-// move's cell is applied at the end, as the next pass of the main loop would.
+// and plays the steps (U D L R a move, W none). Stops as soon as the level ends.
 PlayOutcome PlayLevel(const LevelSource& level, const std::string& steps,
                       const PlayOptions& options = {});
 
