@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/headless/headless.h"
 #include "platform/machine.h"
+#include "platform/sdl/game_directory.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/trace.h"
 
@@ -20,6 +21,8 @@ struct CommandLine {
     bool headless = false;
     std::string script;
     std::string trace;
+    std::string dataDir;
+    platform::sdl::Options window;
     platform::Faults faults;
 };
 
@@ -28,6 +31,12 @@ void PrintUsage(std::FILE* out) {
         "Usage: rombix3 [OPTION]...\n"
         "A tile-based action-puzzle game: dig through the caves, take every diamond, leave by\n"
         "the exit before the time runs out.\n\n"
+        "Started where there is no level file (rombix3.DAT), the game works in the game\n"
+        "directory $XDG_DATA_HOME/rombix3 (~/.local/share/rombix3), where the best scores are\n"
+        "kept; it is filled from the installed data files the first time.\n\n"
+        "  --data-dir DIR      play in the game directory DIR (made and filled when needed)\n"
+        "  --fullscreen        start in full screen (Alt+Enter or F11 switches)\n"
+        "  --square-pixels     show square pixels instead of the 4:3 picture\n"
         "  --headless          run without a window: virtual time, input from a script\n"
         "  --script FILE       the headless run's script of keys, waits, joystick and shots\n"
         "  --trace FILE        write the headless run's event trace to FILE\n"
@@ -36,7 +45,9 @@ void PrintUsage(std::FILE* out) {
         "  --ems-fail F:S[:N]  test machine: manager function F (hex, 41-45) fails with\n"
         "                      status S (hex), on its Nth call only when N is given\n"
         "  --help              show this help and exit\n"
-        "  --version           show the version and exit\n",
+        "  --version           show the version and exit\n\n"
+        "Keys: arrows move, Esc asks to quit, Enter begins; F12 saves a screenshot in the game\n"
+        "directory. A game controller works as joystick 1. See rombix3(6) for more.\n",
         out);
 }
 
@@ -76,7 +87,15 @@ CommandLine ParseCommandLine(int argc, char** argv) {
             std::exit(0);
         } else if (arg == "--version") {
             std::printf("rombix3 %s\n", ROMBIX3_VERSION);
+            std::printf("Game data installed in %s\n",
+                        platform::sdl::InstalledDataDirectory().c_str());
             std::exit(0);
+        } else if (arg == "--data-dir") {
+            line.dataDir = value();
+        } else if (arg == "--fullscreen") {
+            line.window.fullscreen = true;
+        } else if (arg == "--square-pixels") {
+            line.window.squarePixels = true;
         } else if (arg == "--headless") {
             line.headless = true;
         } else if (arg == "--script") {
@@ -101,23 +120,43 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     return line;
 }
 
-void StartHeadless(const CommandLine& line) {
-    platform::headless::Options options;
-    if (!line.script.empty()) {
-        std::ifstream file(line.script, std::ios::binary);
-        if (!file) {
-            std::fprintf(stderr, "rombix3: cannot read script %s\n", line.script.c_str());
-            std::exit(UsageExit);
-        }
-        std::stringstream text;
-        text << file.rdbuf();
-        std::string error;
-        if (!platform::headless::ParseScript(text.str(), line.script, options.script, error)) {
-            std::fprintf(stderr, "rombix3: %s\n", error.c_str());
-            std::exit(UsageExit);
-        }
-        options.scripted = true;
+// A windowed run finds its game directory itself; a headless one plays in the current directory
+// unless told otherwise.
+void EnterGameDirectory(const CommandLine& line) {
+    if (line.headless && line.dataDir.empty()) {
+        return;
     }
+    std::string error;
+    if (!platform::sdl::EnterGameDirectory(line.dataDir, error)) {
+        std::fprintf(stderr, "rombix3: %s\n", error.c_str());
+        if (!line.dataDir.empty()) {
+            std::exit(UsageExit);
+        }
+    }
+}
+
+platform::headless::Options ReadScript(const CommandLine& line) {
+    platform::headless::Options options;
+    if (line.script.empty()) {
+        return options;
+    }
+    std::ifstream file(line.script, std::ios::binary);
+    if (!file) {
+        std::fprintf(stderr, "rombix3: cannot read script %s\n", line.script.c_str());
+        std::exit(UsageExit);
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string error;
+    if (!platform::headless::ParseScript(text.str(), line.script, options.script, error)) {
+        std::fprintf(stderr, "rombix3: %s\n", error.c_str());
+        std::exit(UsageExit);
+    }
+    options.scripted = true;
+    return options;
+}
+
+void StartHeadless(platform::headless::Options options) {
     platform::console::SetOutput(platform::console::Output::Plain);
     platform::headless::Install(std::move(options));
     platform::headless::Start();
@@ -132,10 +171,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "rombix3: cannot create trace %s\n", line.trace.c_str());
         return UsageExit;
     }
+    // Names on the command line are taken from where the program was started.
+    platform::headless::Options script =
+        line.headless ? ReadScript(line) : platform::headless::Options{};
+    EnterGameDirectory(line);
     if (line.headless) {
-        StartHeadless(line);
+        StartHeadless(std::move(script));
     } else {
-        platform::sdl::Start();
+        platform::sdl::Start(line.window);
     }
     game::RunGame();
 }
