@@ -287,7 +287,8 @@ void PlaceWindow(const Options& options) {
     SDL_Rect desktop{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(0, &desktop);
     ViewRect size = StartWindowSize(desktop.w, desktop.h, options.squarePixels);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Hidden until its way of drawing is chosen: choosing may make the window anew.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
@@ -317,6 +318,7 @@ bool Open(const Options& options, std::string& why) {
         return false;
     }
     TakePalette();
+    SDL_ShowWindow(screen.window);
     Redraw();
     return true;
 }

@@ -280,6 +280,22 @@ void BeforeExit(int) {
     }
 }
 
+// Where no desktop answers, SDL falls back on windows that nobody can see; those are only for
+// whoever asks for them by name (SDL_VIDEODRIVER).
+bool DesktopDriver(std::string& why) {
+    std::string driver = SDL_GetCurrentVideoDriver();
+    if ((driver != "offscreen" && driver != "dummy") ||
+        !files::Environment("SDL_VIDEODRIVER").empty()) {
+        return true;
+    }
+    std::string display = files::Environment("DISPLAY");
+    why = "no desktop to show it on (" +
+          (display.empty() ? std::string("DISPLAY is not set")
+                           : "DISPLAY " + display + " does not answer") +
+          ")";
+    return false;
+}
+
 bool OpenWindow(const Options& options, std::string& why) {
     // Wayland names the window's application by this; it matches the desktop file.
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "org.rombix3.Rombix3", 0);
@@ -289,6 +305,11 @@ bool OpenWindow(const Options& options, std::string& why) {
         return false;
     }
     backend.sdlStarted = true;
+    if (!DesktopDriver(why)) {
+        SDL_Quit();
+        backend.sdlStarted = false;
+        return false;
+    }
     frame_log::Open();
     if (!screen::Open(screen::Options{options.fullscreen, options.squarePixels}, why)) {
         SDL_Quit();

@@ -7,7 +7,7 @@
 namespace platform::sdl {
 namespace {
 
-constexpr int DesktopShare = 85;  // per cent of the desktop the first window may take
+constexpr int DesktopShare = 75;  // per cent of the desktop the first window may take
 
 }  // namespace
 
