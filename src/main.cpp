@@ -4,14 +4,18 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/main_loop.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/machine.h"
+#include "platform/replay.h"
 #include "platform/sdl/game_directory.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/trace.h"
+#include "support/data_files.h"
 
 namespace {
 
@@ -21,6 +25,9 @@ struct CommandLine {
     bool headless = false;
     std::string script;
     std::string trace;
+    std::string record;
+    std::string play;
+    std::string shotAtEnd;
     std::string dataDir;
     platform::sdl::Options window;
     platform::Faults faults;
@@ -31,23 +38,27 @@ void PrintUsage(std::FILE* out) {
         "Usage: rombix3 [OPTION]...\n"
         "A tile-based action-puzzle game: dig through the caves, take every diamond, leave by\n"
         "the exit before the time runs out.\n\n"
-        "Started where there is no level file (rombix3.DAT), the game works in the game\n"
+        "Started where there is no level file (rombix3.DAT), the game plays in the game\n"
         "directory $XDG_DATA_HOME/rombix3 (~/.local/share/rombix3), where the best scores are\n"
-        "kept; it is filled from the installed data files the first time.\n\n"
+        "kept; the installed data files are copied there the first time.\n\n"
         "  --data-dir DIR      play in the game directory DIR (made and filled when needed)\n"
         "  --fullscreen        start in full screen (Alt+Enter or F11 switches)\n"
         "  --square-pixels     show square pixels instead of the 4:3 picture\n"
         "  --headless          run without a window: virtual time, input from a script\n"
         "  --script FILE       the headless run's script of keys, waits, joystick and shots\n"
         "  --trace FILE        write the headless run's event trace to FILE\n"
+        "  --shot-at-end FILE  headless: write the display to FILE (PNG) when the program ends\n"
+        "  --record FILE       record the session to FILE, to be played back with --play\n"
+        "  --play FILE         play a recorded session back: in a window at its own pace, or\n"
+        "                      with --headless as fast as the machine allows\n"
         "  --no-vga            test machine: a display adapter without VGA\n"
         "  --no-ems            test machine: no expanded-memory manager\n"
         "  --ems-fail F:S[:N]  test machine: manager function F (hex, 41-45) fails with\n"
         "                      status S (hex), on its Nth call only when N is given\n"
         "  --help              show this help and exit\n"
         "  --version           show the version and exit\n\n"
-        "Keys: arrows move, Esc asks to quit, Enter begins; F12 saves a screenshot in the game\n"
-        "directory. A game controller works as joystick 1. See rombix3(6) for more.\n",
+        "Keys: the arrows move, Esc asks to quit, Enter begins; F12 saves a screenshot in the\n"
+        "game directory. A game controller is joystick 1. See rombix3(6) for more.\n",
         out);
 }
 
@@ -87,7 +98,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
             std::exit(0);
         } else if (arg == "--version") {
             std::printf("rombix3 %s\n", ROMBIX3_VERSION);
-            std::printf("Game data installed in %s\n",
+            std::printf("Data files installed in %s\n",
                         platform::sdl::InstalledDataDirectory().c_str());
             std::exit(0);
         } else if (arg == "--data-dir") {
@@ -102,6 +113,12 @@ CommandLine ParseCommandLine(int argc, char** argv) {
             line.script = value();
         } else if (arg == "--trace") {
             line.trace = value();
+        } else if (arg == "--shot-at-end") {
+            line.shotAtEnd = value();
+        } else if (arg == "--record") {
+            line.record = value();
+        } else if (arg == "--play") {
+            line.play = value();
         } else if (arg == "--no-vga") {
             line.faults.noVga = true;
         } else if (arg == "--no-ems") {
@@ -117,7 +134,23 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     if (!line.headless && !line.script.empty()) {
         UsageError("--script goes with --headless");
     }
+    if (!line.headless && !line.shotAtEnd.empty()) {
+        UsageError("--shot-at-end goes with --headless");
+    }
+    if (!line.play.empty() && (!line.record.empty() || !line.script.empty())) {
+        UsageError("--play takes its input from the recording: no --record or --script with it");
+    }
     return line;
+}
+
+// Names given on the command line are of the directory the program was started in.
+void MakePathsAbsolute(CommandLine& line) {
+    for (std::string* path :
+         {&line.script, &line.trace, &line.record, &line.play, &line.shotAtEnd, &line.dataDir}) {
+        if (!path->empty()) {
+            *path = platform::files::FullPath(*path);
+        }
+    }
 }
 
 // A windowed run finds its game directory itself; a headless one plays in the current directory
@@ -135,48 +168,70 @@ void EnterGameDirectory(const CommandLine& line) {
     }
 }
 
-platform::headless::Options ReadScript(const CommandLine& line) {
+void StartHeadless(const CommandLine& line) {
     platform::headless::Options options;
-    if (line.script.empty()) {
-        return options;
+    if (!line.script.empty()) {
+        std::ifstream file(line.script, std::ios::binary);
+        if (!file) {
+            std::fprintf(stderr, "rombix3: cannot read script %s\n", line.script.c_str());
+            std::exit(UsageExit);
+        }
+        std::stringstream text;
+        text << file.rdbuf();
+        std::string error;
+        if (!platform::headless::ParseScript(text.str(), line.script, options.script, error)) {
+            std::fprintf(stderr, "rombix3: %s\n", error.c_str());
+            std::exit(UsageExit);
+        }
+        options.scripted = true;
     }
-    std::ifstream file(line.script, std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "rombix3: cannot read script %s\n", line.script.c_str());
-        std::exit(UsageExit);
-    }
-    std::stringstream text;
-    text << file.rdbuf();
-    std::string error;
-    if (!platform::headless::ParseScript(text.str(), line.script, options.script, error)) {
-        std::fprintf(stderr, "rombix3: %s\n", error.c_str());
-        std::exit(UsageExit);
-    }
-    options.scripted = true;
-    return options;
-}
-
-void StartHeadless(platform::headless::Options options) {
+    options.shotAtEnd = line.shotAtEnd;
     platform::console::SetOutput(platform::console::Output::Plain);
     platform::headless::Install(std::move(options));
     platform::headless::Start();
+}
+
+// The data files a recording is bound to, as the game finds them at the start.
+std::vector<platform::replay::DataFile> GameDataFiles() {
+    std::vector<platform::replay::DataFile> files;
+    for (const char* name : {"rombix3.DAT", "rombix3.spr", "rombix3.FNT", "rombixop.epf"}) {
+        files.push_back({name, support::LocateDataFile(name)});
+    }
+    return files;
+}
+
+// Starts recording or playback when asked; false when it cannot.
+bool StartReplay(const CommandLine& line) {
+    std::string error;
+    bool started = true;
+    if (!line.record.empty()) {
+        started = platform::replay::StartRecording(line.record, GameDataFiles(), error);
+    } else if (!line.play.empty()) {
+        started =
+            platform::replay::StartPlayback(line.play, GameDataFiles(), !line.headless, error);
+    }
+    if (!started) {
+        std::fprintf(stderr, "rombix3: %s\n", error.c_str());
+    }
+    return started;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     CommandLine line = ParseCommandLine(argc, argv);
+    MakePathsAbsolute(line);
     platform::MachineFaults() = line.faults;
     if (!line.trace.empty() && !platform::trace::Open(line.trace)) {
         std::fprintf(stderr, "rombix3: cannot create trace %s\n", line.trace.c_str());
         return UsageExit;
     }
-    // Names on the command line are taken from where the program was started.
-    platform::headless::Options script =
-        line.headless ? ReadScript(line) : platform::headless::Options{};
     EnterGameDirectory(line);
+    if (!StartReplay(line)) {
+        return platform::replay::RecordingExit;
+    }
     if (line.headless) {
-        StartHeadless(std::move(script));
+        StartHeadless(line);
     } else {
         platform::sdl::Start(line.window);
     }

@@ -1,11 +1,14 @@
 #include "platform/clock.h"
 
 #include "platform/machine.h"
+#include "platform/replay.h"
 
 namespace platform::clock {
 
 TimeOfDay GetTime() {
-    uint32_t t = CurrentBackend().ReadClock() % (24u * 3600u * 100u);
+    uint32_t t = static_cast<uint32_t>(replay::Reading(replay::Call::Clock, [] {
+        return uint64_t{CurrentBackend().ReadClock() % replay::HundredthsPerDay};
+    }));
     TimeOfDay time{};
     time.hundredths = static_cast<uint8_t>(t % 100);
     time.seconds = static_cast<uint8_t>(t / 100 % 60);
@@ -14,6 +17,8 @@ TimeOfDay GetTime() {
     return time;
 }
 
-void Delay(uint32_t millis) { CurrentBackend().Pause(millis); }
+void Delay(uint32_t millis) {
+    replay::Pause(millis, [](uint32_t pause) { CurrentBackend().Pause(pause); });
+}
 
 }  // namespace platform::clock

@@ -7,5 +7,6 @@ void ResetKeyboard();
 void ResetVga();
 void ResetEmm();
 void ResetConsole();
+void ResetReplay();
 
 }  // namespace platform::detail

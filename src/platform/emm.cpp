@@ -163,6 +163,11 @@ const uint8_t* PageContents(uint16_t handle, uint16_t logical) {
 
 int OpenHandles() { return static_cast<int>(emm.handles.size()); }
 
+uint32_t CallCount(uint8_t function) {
+    auto found = emm.calls.find(function);
+    return found == emm.calls.end() ? 0 : found->second;
+}
+
 }  // namespace platform::emm
 
 namespace platform::detail {

@@ -37,5 +37,7 @@ uint8_t* Frame();
 // For tests and tools: a logical page's contents as the program would see them mapped.
 const uint8_t* PageContents(uint16_t handle, uint16_t logical);
 int OpenHandles();
+// How many times the function (41h, 43h, 44h or 45h) has been called since the machine's reset.
+uint32_t CallCount(uint8_t function);
 
 }  // namespace platform::emm

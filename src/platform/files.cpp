@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -135,6 +136,80 @@ std::string FullPath(const std::string& path) {
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
+}
+
+std::string ResolvedPath(const std::string& path) {
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) ? resolved : "";
+}
+
+bool IsWritable(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && (info.st_mode & 0222) != 0 &&
+           access(path.c_str(), W_OK) == 0;
+}
+
+bool SameFile(File* file, const std::string& path) {
+    struct stat opened {};
+    struct stat named {};
+    return fstat(fileno(file->stream), &opened) == 0 && stat(path.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+namespace {
+
+bool WriteWhole(int fd, const uint8_t* bytes, uint32_t count) {
+    while (count > 0) {
+        ssize_t written = write(fd, bytes, count);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        bytes += written;
+        count -= static_cast<uint32_t>(written);
+    }
+    return true;
+}
+
+// The rename is durable only once the folder that holds the name is.
+void SyncDirectory(const std::string& directory) {
+    int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+}  // namespace
+
+int ReplaceContents(const std::string& path, const void* bytes, uint32_t count) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        return WriteFault;
+    }
+    size_t slash = path.find_last_of('/');
+    std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string temporary = directory + "." + name + ".XXXXXX";
+    int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        return WriteFault;
+    }
+    // Owner and group are kept where the host allows it (a file of another owner becomes ours,
+    // which is not a failure); the permissions always.
+    bool ownerKept = fchown(fd, info.st_uid, info.st_gid) == 0;
+    static_cast<void>(ownerKept);
+    bool written = WriteWhole(fd, static_cast<const uint8_t*>(bytes), count) &&
+                   fchmod(fd, info.st_mode & 07777) == 0 && fsync(fd) == 0;
+    written = close(fd) == 0 && written;
+    if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return WriteFault;
+    }
+    SyncDirectory(directory);
+    return Ok;
 }
 
 std::string CurrentDirectory() {

@@ -30,6 +30,18 @@ bool IsDirectory(const std::string& path);
 std::string MatchName(const std::string& directory, const std::string& name);
 std::string FullPath(const std::string& path);
 std::string Environment(const char* name);
+
+// The path with every link and relative step resolved; empty when it names nothing.
+std::string ResolvedPath(const std::string& path);
+// Writable as DOS sees a file or folder: a write permission bit is set (a read-only attribute
+// holds even for the host's superuser) and the host grants writing.
+bool IsWritable(const std::string& path);
+// True while the path still names the file that was opened.
+bool SameFile(File* file, const std::string& path);
+// Replaces the contents of the file at the (resolved) path as one step: a complete new file is
+// written beside it, made durable and renamed over it, keeping its permissions. At every moment
+// the path names either the old or the new contents. Ok or WriteFault.
+int ReplaceContents(const std::string& path, const void* bytes, uint32_t count);
 std::string CurrentDirectory();
 
 }  // namespace platform::files

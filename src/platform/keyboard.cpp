@@ -2,6 +2,7 @@
 
 #include "platform/devices.h"
 #include "platform/machine.h"
+#include "platform/replay.h"
 
 namespace platform::keyboard {
 namespace {
@@ -25,14 +26,12 @@ KeyboardState keyboard;
 
 bool BufferEmpty() { return keyboard.head == keyboard.tail; }
 
-}  // namespace
-
-bool KeyPressed() {
+bool TestBuffer() {
     CurrentBackend().BeforeKeyTest();
     return keyboard.scanPending || !BufferEmpty();
 }
 
-uint8_t ReadKey() {
+uint8_t ReadBuffer() {
     if (keyboard.scanPending) {
         keyboard.scanPending = false;
         return keyboard.pendingScan;
@@ -47,6 +46,17 @@ uint8_t ReadKey() {
         keyboard.pendingScan = entry.scan;
     }
     return entry.character;
+}
+
+}  // namespace
+
+bool KeyPressed() {
+    return replay::Reading(replay::Call::KeyTest, [] { return uint64_t{TestBuffer()}; }) != 0;
+}
+
+uint8_t ReadKey() {
+    return static_cast<uint8_t>(
+        replay::Reading(replay::Call::KeyRead, [] { return uint64_t{ReadBuffer()}; }));
 }
 
 void Flush() { keyboard.head = keyboard.tail; }

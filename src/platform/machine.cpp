@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/devices.h"
 #include "platform/headless/headless.h"
+#include "platform/replay.h"
 
 namespace platform {
 namespace {
@@ -40,9 +41,11 @@ void ResetMachine() {
     detail::ResetVga();
     detail::ResetEmm();
     detail::ResetConsole();
+    detail::ResetReplay();
 }
 
 void Exit(int code) {
+    code = replay::Finish(code);
     CurrentBackend().BeforeExit(code);
     console::Finish();
     std::fflush(stdout);

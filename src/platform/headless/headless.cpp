@@ -108,7 +108,15 @@ void DisplayWritten() {}
 
 JoystickReading ReadJoystick() { return headless.joystick; }
 
-void BeforeExit(int) { trace::Close(); }
+void BeforeExit(int) {
+    if (!headless.options.shotAtEnd.empty()) {
+        std::string error;
+        if (!WriteShot(headless.options.shotAtEnd, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+        }
+    }
+    trace::Close();
+}
 
 }  // namespace
 

@@ -12,6 +12,7 @@ namespace platform::headless {
 struct Options {
     Script script;
     bool scripted = false;  // without a script, a wait for a key that never comes ends the run
+    std::string shotAtEnd;  // a shot of the display written when the program ends, if named
 };
 
 void Install(Options options);

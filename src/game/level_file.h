@@ -1,0 +1,34 @@
+// The level file: records of 2779 bytes with no header, opened by its plain name from the current
+// directory. Only the best score of a completed level is ever written back, and that write
+// replaces the whole file at once, so no moment of it leaves a damaged file.
+#pragma once
+
+#include <cstdint>
+
+namespace game {
+
+constexpr const char* LevelFileName = "rombix3.DAT";
+
+// Opens the level file for reading and writing, its name matched without regard to letter case.
+// False, with nothing open, when it is missing or cannot be written.
+bool OpenLevelFile();
+
+// The number of whole records; a shorter tail is ignored.
+int LevelCount();
+
+// Reads record n (0-based) into the record held in memory, replacing the Cave.
+void ReadLevel(int n);
+
+// Writes the record held in memory as record n.
+void WriteLevel(int n);
+
+void CloseLevelFile();
+
+// Reads record n again (the cave as played is discarded), stores the score as its best score
+// when it beats the stored one and is below 10000, and writes the record back.
+void RecordBestScore(int n, uint16_t score);
+
+// Closes the file if it is open, without a word: for tests.
+void ResetLevelFile();
+
+}  // namespace game

@@ -1,0 +1,530 @@
+#include "platform/replay.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/machine.h"
+#include "platform/replay_file.h"
+
+namespace platform::replay {
+namespace {
+
+constexpr size_t BlockBytes = 16 * 1024;
+constexpr uint32_t BlockHundredths = 100;  // a block at least every second of play
+constexpr uint32_t PaceStepMillis = 10;
+constexpr size_t TokenRoom = 64;  // more than the longest token, so a crash need not allocate
+constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr size_t CrashSignalCount = sizeof CrashSignals / sizeof CrashSignals[0];
+
+struct ReplayState {
+    Mode mode = Mode::Off;
+    std::string path;
+    std::string (*summary)() = nullptr;
+    uint64_t calls = 0;  // calls made so far (while playing: including the one being made)
+    uint32_t clock = 0;  // the last time of day the program was given
+    bool clockRead = false;
+    bool inCall = false;  // a call is with the backend
+    Call call = Call::Clock;
+    uint64_t input = 0;
+    // recording
+    std::FILE* file = nullptr;
+    StreamEncoder encoder;
+    uint64_t blockStartCall = 0;
+    uint32_t blockStartClock = 0;
+    bool writeFailed = false;
+    bool crashHandlers = false;
+    struct sigaction previous[CrashSignalCount] {};
+    // playback
+    Recording recording;
+    StreamDecoder decoder;
+    bool paced = false;
+    bool paceStarted = false;
+    uint32_t recordedStart = 0;
+    uint32_t realStart = 0;
+    bool reachedEnd = false;  // the recorded session ended during the call being made
+    int failure = 0;          // the exit code of a failed playback
+};
+
+ReplayState replay;
+
+std::string TimeText(uint32_t t) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u:%02u:%02u.%02u", t / 360000, t / 6000 % 60, t / 100 % 60,
+                  t % 100);
+    return text;
+}
+
+std::string TimeReached() {
+    return replay.clockRead ? "time of day " + TimeText(replay.clock)
+                            : "before the first time-of-day reading";
+}
+
+// The call being made (at), or the last one made (after).
+std::string Where(const char* how = "at") {
+    return std::string(how) + " call " + std::to_string(replay.calls) + " (" + TimeReached() + ")";
+}
+
+// Every call's name takes "a".
+std::string A(Call kind) {
+    return std::string("a ") + CallName(kind);
+}
+
+void Report(const std::string& text) {
+    std::fprintf(stderr, "rombix3: %s\n", text.c_str());
+}
+
+// Says why the playback cannot go on; Finish gives the code.
+void Fail(int code, const std::string& text) {
+    replay.failure = code;
+    Report(replay.path + ": " + text);
+}
+
+void FailMismatch(const std::string& text, const std::string& where = Where()) {
+    Fail(MismatchExit, "the recording no longer matches the program " + where + ": " + text);
+}
+
+[[noreturn]] void StopMismatch(const std::string& text) {
+    FailMismatch(text);
+    Exit(MismatchExit);
+}
+
+void BeginCall(Call kind, uint64_t input) {
+    replay.inCall = true;
+    replay.call = kind;
+    replay.input = input;
+}
+
+void EndCall() {
+    replay.inCall = false;
+}
+
+void TakeClock(uint32_t t) {
+    replay.clock = t % HundredthsPerDay;
+    replay.clockRead = true;
+}
+
+void RemoveCrashHandlers();
+
+// A new session keeps only the game's summary provider.
+void StartAfresh() {
+    RemoveCrashHandlers();
+    if (replay.file != nullptr) {
+        std::fclose(replay.file);
+    }
+    std::string (*summary)() = replay.summary;
+    replay = ReplayState{};
+    replay.summary = summary;
+}
+
+// ---- recording
+
+void WriteBytes(const std::vector<uint8_t>& bytes) {
+    if (replay.writeFailed) {
+        return;
+    }
+    if (std::fwrite(bytes.data(), 1, bytes.size(), replay.file) != bytes.size() ||
+        std::fflush(replay.file) != 0) {
+        replay.writeFailed = true;
+        Report("cannot write the recording " + replay.path + ": " + std::strerror(errno));
+    }
+}
+
+// Every call so far goes out as a whole block, so a killed recording keeps it.
+void WriteBlock() {
+    FlushRun(replay.encoder);
+    uint64_t calls = replay.encoder.count - replay.blockStartCall;
+    if (replay.encoder.out.empty()) {
+        return;
+    }
+    WriteBytes(EncodeBlock(replay.encoder.out, calls));
+    replay.encoder.out.clear();
+    replay.blockStartCall = replay.encoder.count;
+    replay.blockStartClock = replay.clock;
+}
+
+void WriteRaw(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        ssize_t written = ::write(fd, data, size);
+        if (written <= 0) {
+            return;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+}
+
+// On a crash the calls not yet written go out as a last block, with no end record, so that the
+// recording plays up to the crash. Only plain memory work and write(2): the tokens always have
+// room, so nothing is allocated here.
+void OnCrash(int signal) {
+    StreamEncoder& encoder = replay.encoder;
+    if (replay.file != nullptr && !replay.writeFailed) {
+        FlushRun(encoder);
+        if (!encoder.out.empty()) {
+            uint8_t head[24] = {TagBlock};
+            size_t length = 1 + PutNumber(head + 1, encoder.out.size());
+            length += PutNumber(head + length, encoder.count - replay.blockStartCall);
+            uint64_t check = Fnv1a64(head, length);
+            check = Fnv1a64(encoder.out.data(), encoder.out.size(), check);
+            uint8_t tail[8];
+            for (int i = 0; i < 8; ++i) {
+                tail[i] = static_cast<uint8_t>(check >> (8 * i));
+            }
+            int fd = fileno(replay.file);
+            WriteRaw(fd, head, length);
+            WriteRaw(fd, encoder.out.data(), encoder.out.size());
+            WriteRaw(fd, tail, sizeof tail);
+        }
+    }
+    // The handler that was there before (the default, or a sanitizer's) takes the signal now.
+    for (size_t i = 0; i < CrashSignalCount; ++i) {
+        if (CrashSignals[i] == signal) {
+            sigaction(signal, &replay.previous[i], nullptr);
+        }
+    }
+    std::raise(signal);
+}
+
+void InstallCrashHandlers() {
+    struct sigaction action {};
+    action.sa_handler = OnCrash;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < CrashSignalCount; ++i) {
+        sigaction(CrashSignals[i], &action, &replay.previous[i]);
+    }
+    replay.crashHandlers = true;
+}
+
+void RemoveCrashHandlers() {
+    if (replay.crashHandlers) {
+        for (size_t i = 0; i < CrashSignalCount; ++i) {
+            sigaction(CrashSignals[i], &replay.previous[i], nullptr);
+        }
+        replay.crashHandlers = false;
+    }
+}
+
+void Record(Call kind, uint64_t value) {
+    Symbol symbol{kind, value};
+    if (kind == Call::Clock) {
+        uint32_t t = static_cast<uint32_t>(value);
+        symbol.payload = (t + HundredthsPerDay - replay.clock) % HundredthsPerDay;
+        TakeClock(t);
+    }
+    ++replay.calls;
+    Encode(replay.encoder, symbol);
+    uint32_t blockAge =
+        (replay.clock + HundredthsPerDay - replay.blockStartClock) % HundredthsPerDay;
+    if (replay.encoder.out.size() >= BlockBytes || blockAge >= BlockHundredths) {
+        WriteBlock();
+    }
+    if (replay.encoder.out.capacity() - replay.encoder.out.size() < TokenRoom) {
+        replay.encoder.out.reserve(replay.encoder.out.size() * 2 + TokenRoom);
+    }
+}
+
+int FinishRecording(int code) {
+    RemoveCrashHandlers();
+    Ending ending{replay.inCall, replay.call, replay.input, static_cast<uint32_t>(code) & 0xFF};
+    EncodeEnd(replay.encoder, ending);
+    WriteBlock();
+    if (std::fclose(replay.file) != 0 && !replay.writeFailed) {
+        replay.writeFailed = true;
+        Report("cannot write the recording " + replay.path + ": " + std::strerror(errno));
+    }
+    replay.file = nullptr;
+    if (replay.writeFailed) {
+        return code == 0 ? RecordingExit : code;
+    }
+    Report("recorded " + std::to_string(replay.calls) + (replay.calls == 1 ? " call" : " calls") +
+           " to " + replay.path);
+    return code;
+}
+
+// ---- playback
+
+uint64_t ValueOf(const Symbol& symbol) {
+    if (symbol.kind == Call::Clock) {
+        TakeClock(static_cast<uint32_t>((replay.clock + symbol.payload) % HundredthsPerDay));
+        return replay.clock;
+    }
+    return symbol.payload;
+}
+
+[[noreturn]] void PastTheEnd(Call kind, uint64_t input) {
+    const Ending& ending = replay.decoder.ending;
+    if (ending.duringCall && ending.call == kind &&
+        (kind != Call::Pause || ending.input == input)) {
+        replay.reachedEnd = true;
+        Exit(static_cast<int>(ending.code));
+    }
+    if (ending.duringCall) {
+        StopMismatch("the program made " + A(kind) + " where the recorded session ended during " +
+                     A(ending.call));
+    }
+    StopMismatch("the program goes on past the end of the recorded session with " + A(kind));
+}
+
+[[noreturn]] void PastTheCut(const std::string& what) {
+    Fail(RecordingExit, "the recording is cut short: it ends at call " +
+                            std::to_string(replay.recording.calls) + ", where the program " + what +
+                            " (" + TimeReached() + ")");
+    Exit(RecordingExit);
+}
+
+// The recorded value of the call the program is making, which must be the recorded call.
+uint64_t NextRecorded(Call kind, uint64_t input) {
+    ++replay.calls;
+    Symbol symbol;
+    switch (DecodeNext(replay.decoder, symbol)) {
+        case Next::Symbol:
+            break;
+        case Next::End:
+            PastTheEnd(kind, input);
+        case Next::OutOfData:
+            PastTheCut(std::string("made ") + A(kind));
+        case Next::Corrupt:
+            Fail(RecordingExit, "the recording is damaged " + Where());
+            Exit(RecordingExit);
+    }
+    if (symbol.kind != kind) {
+        StopMismatch("the program made " + A(kind) + " where the recording has " + A(symbol.kind));
+    }
+    if (kind == Call::Pause && symbol.payload != input) {
+        StopMismatch("the program paused " + std::to_string(input) +
+                     " ms where the recording paused " + std::to_string(symbol.payload) + " ms");
+    }
+    return ValueOf(symbol);
+}
+
+uint32_t RealClock() {
+    return CurrentBackend().ReadClock() % HundredthsPerDay;
+}
+
+// Waits until as much time has passed since the first reading as had in the recorded session.
+void Pace(uint32_t recorded) {
+    if (!replay.paced) {
+        return;
+    }
+    uint32_t real = RealClock();
+    if (!replay.paceStarted) {
+        replay.paceStarted = true;
+        replay.recordedStart = recorded;
+        replay.realStart = real;
+        return;
+    }
+    uint32_t due = (recorded + HundredthsPerDay - replay.recordedStart) % HundredthsPerDay;
+    while ((real + HundredthsPerDay - replay.realStart) % HundredthsPerDay < due) {
+        CurrentBackend().Pause(PaceStepMillis);
+        real = RealClock();
+    }
+}
+
+void PrintSummary(const std::string& how, int code) {
+    std::string line = how + ", " + TimeReached() + ", exit code " + std::to_string(code);
+    if (replay.summary != nullptr) {
+        line += "; " + replay.summary();
+    }
+    Report(line);
+}
+
+// The program called its exit itself: the recorded session must end here the same way.
+void CheckProgramEnd(int code) {
+    Symbol symbol;
+    Next next = DecodeNext(replay.decoder, symbol);
+    const Ending& ending = replay.decoder.ending;
+    std::string ended = "the program ended with exit code " + std::to_string(code);
+    if (next == Next::Symbol) {
+        FailMismatch(ended + " where the recording goes on with " + A(symbol.kind), Where("after"));
+    } else if (next == Next::OutOfData) {
+        Fail(RecordingExit, "the recording is cut short at call " +
+                                std::to_string(replay.recording.calls) + ": " + ended +
+                                " there, whether the recorded session did is not known");
+    } else if (next == Next::Corrupt) {
+        Fail(RecordingExit, "the recording is damaged " + Where("after"));
+    } else if (ending.duringCall) {
+        FailMismatch(ended + " where the recorded session ended during " + A(ending.call),
+                     Where("after"));
+    } else if (ending.code != static_cast<uint32_t>(code)) {
+        FailMismatch(ended + " where the recorded session ended with exit code " +
+                         std::to_string(ending.code),
+                     Where("after"));
+    }
+}
+
+int FinishPlayback(int code) {
+    if (replay.failure == 0 && replay.reachedEnd) {
+        PrintSummary("played to the end: the session ended during call " +
+                         std::to_string(replay.calls) + ", " + A(replay.decoder.ending.call),
+                     code);
+    } else if (replay.failure == 0 && replay.inCall) {
+        PrintSummary("playback stopped at call " + std::to_string(replay.calls) + " of " +
+                         std::to_string(replay.recording.calls),
+                     code);
+    } else if (replay.failure == 0) {
+        CheckProgramEnd(code);
+        if (replay.failure == 0) {
+            PrintSummary(
+                "played to the end: the program ended after call " + std::to_string(replay.calls),
+                code);
+        }
+    }
+    return replay.failure != 0 ? replay.failure : code;
+}
+
+bool MarkAll(const std::vector<DataFile>& files, std::vector<DataFileMark>& marks,
+             std::string& error) {
+    marks.clear();
+    for (const DataFile& file : files) {
+        DataFileMark mark;
+        if (!MarkDataFile(file.name, file.path, mark, error)) {
+            return false;
+        }
+        marks.push_back(mark);
+    }
+    return true;
+}
+
+void WarnAboutRecording(const std::string& path, const Recording& recording) {
+    if (recording.header.program != ROMBIX3_VERSION) {
+        Report(path + " was recorded by version " + recording.header.program +
+               " of the program, this is " + ROMBIX3_VERSION +
+               ": it plays as long as the program makes the recorded calls");
+    }
+    if (recording.cutAt != 0) {
+        Report(path + " is cut short at byte " + std::to_string(recording.cutAt) +
+               " (its session did not end there): it plays its " + std::to_string(recording.calls) +
+               " calls and then stops");
+    }
+}
+
+}  // namespace
+
+Mode CurrentMode() {
+    return replay.mode;
+}
+
+bool StartRecording(const std::string& path, const std::vector<DataFile>& files,
+                    std::string& error) {
+    Header header;
+    header.program = ROMBIX3_VERSION;
+    if (!MarkAll(files, header.files, error)) {
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        error = "cannot create the recording " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    StartAfresh();
+    replay.mode = Mode::Recording;
+    replay.path = path;
+    replay.file = file;
+    WriteBytes(EncodeHeader(header));
+    replay.encoder.out.reserve(TokenRoom);
+    InstallCrashHandlers();
+    return !replay.writeFailed;
+}
+
+bool StartPlayback(const std::string& path, const std::vector<DataFile>& files, bool paced,
+                   std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        error = "cannot read the recording " + path;
+        return false;
+    }
+    Recording recording;
+    if (!ParseRecording(bytes, recording, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    std::vector<DataFileMark> here;
+    if (!MarkAll(files, here, error)) {
+        return false;
+    }
+    std::string difference = DataFileDifference(recording.header.files, here);
+    if (!difference.empty()) {
+        error = path + " was recorded with other data files: " + difference;
+        return false;
+    }
+    WarnAboutRecording(path, recording);
+    StartAfresh();
+    replay.mode = Mode::Playing;
+    replay.path = path;
+    replay.paced = paced;
+    replay.recording = std::move(recording);
+    StartDecoding(replay.decoder, replay.recording.tokens.data(), replay.recording.tokens.size());
+    return true;
+}
+
+void SetSummaryProvider(std::string (*provider)()) {
+    replay.summary = provider;
+}
+
+uint64_t Reading(Call kind, uint64_t (*live)()) {
+    if (replay.mode == Mode::Off) {
+        return live();
+    }
+    if (replay.mode == Mode::Recording) {
+        BeginCall(kind, 0);
+        uint64_t value = live();
+        EndCall();
+        Record(kind, value);
+        return value;
+    }
+    uint64_t value = NextRecorded(kind, 0);
+    BeginCall(kind, 0);
+    // The backend still gets its turn (a window keeps drawing and can be closed), but a key
+    // read must not wait for a live key.
+    if (kind == Call::KeyRead) {
+        CurrentBackend().BeforeKeyTest();
+    } else {
+        live();
+    }
+    if (kind == Call::Clock) {
+        Pace(static_cast<uint32_t>(value));
+    }
+    EndCall();
+    return value;
+}
+
+void Pause(uint32_t millis, void (*live)(uint32_t)) {
+    if (replay.mode == Mode::Off) {
+        live(millis);
+        return;
+    }
+    if (replay.mode == Mode::Playing) {
+        NextRecorded(Call::Pause, millis);
+    }
+    BeginCall(Call::Pause, millis);
+    live(millis);
+    EndCall();
+    if (replay.mode == Mode::Recording) {
+        Record(Call::Pause, millis);
+    }
+}
+
+int Finish(int code) {
+    if (replay.mode == Mode::Off) {
+        return code;
+    }
+    Mode mode = replay.mode;
+    replay.mode = Mode::Off;
+    return mode == Mode::Recording ? FinishRecording(code) : FinishPlayback(code);
+}
+
+}  // namespace platform::replay
+
+namespace platform::detail {
+void ResetReplay() {
+    replay::RemoveCrashHandlers();
+    if (replay::replay.file != nullptr) {
+        std::fclose(replay::replay.file);
+    }
+    replay::replay = replay::ReplayState{};
+}
+}  // namespace platform::detail

@@ -1,0 +1,50 @@
+// Recording a session and playing it back exactly. The game is deterministic, so what the
+// machine gave it is enough: every time-of-day reading, key test, key read, joystick reading
+// and pause goes through the hooks below. While recording they are written to a file; while
+// playing back every one returns the recorded value, live input is ignored, and a call that
+// differs from the recorded one stops the playback with a report of where.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/replay_stream.h"
+
+namespace platform::replay {
+
+constexpr int MismatchExit = 4;   // the program no longer makes the recorded calls
+constexpr int RecordingExit = 6;  // the recording cannot be played, or could not be written
+
+// A data file the game reads, with the path it was found at (empty when it was not found).
+struct DataFile {
+    std::string name;
+    std::string path;
+};
+
+enum class Mode { Off, Recording, Playing };
+Mode CurrentMode();
+
+// Marks the data files as they stand and starts writing every device call to the file.
+bool StartRecording(const std::string& path, const std::vector<DataFile>& files,
+                    std::string& error);
+
+// Loads a recording and checks it against the data files as they stand; refuses it, with the
+// reason, when it is unreadable or was made with other data. Paced: each recorded time of day
+// is waited for on the backend's clock, counted from the first one, as in the recorded session.
+bool StartPlayback(const std::string& path, const std::vector<DataFile>& files, bool paced,
+                   std::string& error);
+
+// The game's own account of where it stands (level, score, state), added to the line that
+// ends a playback.
+void SetSummaryProvider(std::string (*provider)());
+
+// Device hooks: a reading the backend gives through live(), and a pause.
+uint64_t Reading(Call kind, uint64_t (*live)());
+void Pause(uint32_t millis, void (*live)(uint32_t));
+
+// The program is ending with the code: ends the recording, or checks that the recorded
+// session ended here too. Gives the exit code to use.
+int Finish(int code);
+
+}  // namespace platform::replay

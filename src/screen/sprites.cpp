@@ -1,0 +1,195 @@
+#include "screen/sprites.h"
+
+#include <algorithm>
+
+#include "ems/ems.h"
+#include "platform/files.h"
+#include "screen/pages.h"
+#include "support/data_files.h"
+#include "support/runtime.h"
+#include "support/status.h"
+
+namespace screen {
+namespace {
+
+SpritesState sprites;
+
+bool Drawable(uint16_t n) {
+    return n >= 1 && n <= DrawableSprites;
+}
+
+// Every frame's offset is the sum of the sizes before it, kept once the file is read.
+void SumFrameOffsets() {
+    uint16_t offset = 0;
+    for (int f = 1; f <= MaxFrames + 1; ++f) {
+        sprites.frameOffsets[f] = offset;
+        if (f <= MaxFrames) {
+            const FrameSize& size = sprites.frameTable[f];
+            offset = static_cast<uint16_t>(offset + size.width * size.height);
+        }
+    }
+}
+
+void ReadOrStop(platform::files::File* file, uint8_t* buffer, uint32_t count) {
+    uint32_t got = 0;
+    if (platform::files::Read(file, buffer, count, got) != platform::files::Ok || got != count) {
+        support::RunTimeError(support::DiskReadError);
+    }
+}
+
+[[noreturn]] void TooLarge(std::string_view name, std::string_view what) {
+    support::FatalError("GFX", support::Concat({"Sprite File ", name, " holds more than ", what}));
+}
+
+// The pixels of one frame, column by column, clipped and with the transparent colour left out.
+// The data position moves on for clipped pixels too. A layer, when given, gets the same pixels.
+void DrawFrame(int16_t x, int16_t y, const LocatedFrame& frame, uint8_t* layer) {
+    const ClipRectangle& clip = ClipRect();
+    const int32_t left = std::max<int32_t>(clip.left, 0);
+    const int32_t top = std::max<int32_t>(clip.top, 0);
+    const int32_t right = std::min<int32_t>(clip.right, PageWidth);
+    const int32_t bottom = std::min<int32_t>(clip.bottom, PageHeight);
+    const uint8_t* p = sprites.spriteStore + frame.offset;
+    uint8_t* back = BackBuffer();
+    for (int32_t i = 0; i < frame.width; ++i) {
+        const int32_t px = x + i;
+        for (int32_t j = 0; j < frame.height; ++j) {
+            const uint8_t value = *p++;
+            const int32_t py = y + j;
+            if (px < left || px >= right || py < top || py >= bottom ||
+                value == TransparentColour) {
+                continue;
+            }
+            const int32_t offset = PageWidth * py + px;
+            back[offset] = value;
+            if (layer != nullptr) {
+                layer[offset] = value;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+SpritesState& Sprites() {
+    return sprites;
+}
+
+void ResetSprites() {
+    support::FreeBlock(sprites.spriteStore);
+    sprites = SpritesState{};
+}
+
+const std::array<FrameSize, MaxFrames + 1>& FrameTable() {
+    return sprites.frameTable;
+}
+const uint8_t* SpriteStore() {
+    return sprites.spriteStore;
+}
+std::array<SpriteEntry, MaxSprites + 1>& SpriteTable() {
+    return sprites.spriteTable;
+}
+
+void InitSprites() {
+    sprites.spriteStore = support::AllocateBlock(SpriteStoreBytes);
+    sprites.spriteTable.fill(SpriteEntry{});
+    ClipRect() = ClipRectangle{0, 0, PageWidth, PageHeight};
+}
+
+uint16_t LoadSprites(std::string_view name) {
+    platform::files::File* file = nullptr;
+    if (platform::files::Open(support::LocateDataFile(name), platform::files::Access::Read, file) !=
+        platform::files::Ok) {
+        support::FatalError("GFX", support::Concat({"Unable to access Sprite File ", name}));
+    }
+    uint32_t size = 0;
+    if (platform::files::Size(file, size) != platform::files::Ok) {
+        support::RunTimeError(support::DiskReadError);
+    }
+    uint32_t position = FrameFileHeaderBytes;
+    if (position < size && platform::files::Seek(file, position) != platform::files::Ok) {
+        support::RunTimeError(support::DiskReadError);
+    }
+    sprites.frameTable.fill(FrameSize{});
+    uint16_t count = 0;
+    int32_t storeOffset = 0;
+    while (position < size) {
+        if (count == MaxFrames) {
+            TooLarge(name, "512 frames");
+        }
+        uint8_t dimensions[2];
+        ReadOrStop(file, dimensions, 2);
+        const int32_t pixels = dimensions[0] * dimensions[1];
+        if (storeOffset + pixels > SpriteStoreBytes) {
+            TooLarge(name, "64000 pixel bytes");
+        }
+        ++count;
+        sprites.frameTable[count] = FrameSize{dimensions[0], dimensions[1]};
+        ReadOrStop(file, sprites.spriteStore + storeOffset, static_cast<uint32_t>(pixels));
+        storeOffset += pixels;
+        position += 2 + static_cast<uint32_t>(pixels);
+    }
+    platform::files::Close(file);
+    SumFrameOffsets();
+    return count;
+}
+
+void SetSpriteAnimation(uint16_t n, uint16_t first, uint16_t last, uint16_t delay) {
+    if (n < 1 || n > MaxSprites) {
+        return;
+    }
+    sprites.spriteTable[n] = SpriteEntry{first, last, first, delay, 0};
+}
+
+void DrawSprite(int16_t x, int16_t y, uint16_t n) {
+    if (!Drawable(n)) {
+        return;
+    }
+    DrawFrame(x, y, LocateFrame(n), nullptr);
+    AdvanceAnimation(n);
+}
+
+void StampSprite(int16_t x, int16_t y, uint16_t n) {
+    if (!Drawable(n)) {
+        return;
+    }
+    const LocatedFrame frame = LocateFrame(n);
+    for (int k = LayerCount(); k >= 1; --k) {
+        MapLayer(k);
+        DrawFrame(x, y, frame, ems::EmsFrame());
+    }
+    AdvanceAnimation(n);
+}
+
+void FreeSprites() {
+    support::FreeBlock(sprites.spriteStore);
+}
+
+// Frame 0 (not set up) and frame numbers beyond the table are frames with no pixels.
+LocatedFrame LocateFrame(uint16_t n) {
+    const uint16_t f = sprites.spriteTable[n].currentFrame;
+    if (f == 0 || f > MaxFrames) {
+        return LocatedFrame{};
+    }
+    const FrameSize& size = sprites.frameTable[f];
+    return LocatedFrame{size.width, size.height, sprites.frameOffsets[f]};
+}
+
+void AdvanceAnimation(uint16_t n) {
+    SpriteEntry& s = sprites.spriteTable[n];
+    if (s.firstFrame == s.lastFrame) {
+        return;
+    }
+    if (s.drawCount >= s.frameDelay) {
+        const uint16_t span = static_cast<uint16_t>(s.lastFrame - s.firstFrame + 1);
+        const uint16_t next = static_cast<uint16_t>(s.currentFrame - s.firstFrame + 1);
+        // The span wraps to 0 only when the last frame is the first minus one: with nothing to
+        // divide by, such a cycle stays on its first frame.
+        const uint16_t step = static_cast<uint16_t>(span == 0 ? 0 : next % span);
+        s.currentFrame = static_cast<uint16_t>(s.firstFrame + step);
+        s.drawCount = 0;
+    }
+    ++s.drawCount;
+}
+
+}  // namespace screen

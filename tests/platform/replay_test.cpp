@@ -1,0 +1,486 @@
+#include "platform/replay.h"
+
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <functional>
+
+#include "machine_fixture.h"
+#include "platform/clock.h"
+#include "platform/joystick.h"
+#include "platform/keyboard.h"
+#include "platform/replay_file.h"
+#include "platform/vga.h"
+#include "run_program.h"
+#include "temp_dir.h"
+
+namespace {
+
+using namespace platform;
+using testing::ExitedWithCode;
+using testing::KilledBySignal;
+
+// How the stand-in game plays: the number of passes, the length of the pause that p asks for,
+// and the pass from which it tests for a key before it reads the clock instead of after.
+struct FakeRules {
+    int passes = 120;
+    uint32_t pauseMillis = 500;
+    int swapFromPass = 1 << 30;
+};
+
+std::string JoystickText() {
+    joystick::Axes axes = joystick::ReadAxes();
+    return " joy " + std::to_string(joystick::ReadSwitches()) + " " + std::to_string(axes.ax) +
+           "," + std::to_string(axes.bx) + "," + std::to_string(axes.cx) + "," +
+           std::to_string(axes.dx);
+}
+
+// One key: an extended key reads as 0 and then its code. Esc ends the game; p pauses.
+bool TakeKey(const FakeRules& rules, std::string& line) {
+    uint8_t key = keyboard::ReadKey();
+    if (key == 0) {
+        key = keyboard::ReadKey();
+    }
+    line += " key " + std::to_string(key);
+    if (key == 'p') {
+        clock::Delay(rules.pauseMillis);
+    }
+    return key != 27;
+}
+
+// A stand-in for the game's loop of play, making device calls as the game does: each pass
+// reads the time of day, reads the joystick when the tenths have changed, tests for a key and
+// takes it, draws a pixel and traces what it saw.
+void FakeGame(const FakeRules& rules) {
+    const uint8_t palette[6] = {0, 0, 0, 63, 32, 1};
+    vga::SetDacBlock(7, 2, palette);
+    int lastTenth = -1;
+    for (int pass = 0; pass < rules.passes; ++pass) {
+        bool keyFirst = pass >= rules.swapFromPass;
+        bool waiting = keyFirst && keyboard::KeyPressed();
+        clock::TimeOfDay t = clock::GetTime();
+        waiting = keyFirst ? waiting : keyboard::KeyPressed();
+        std::string line = "pass " + std::to_string(t.seconds * 100 + t.hundredths);
+        if (t.hundredths / 10 != lastTenth) {
+            lastTenth = t.hundredths / 10;
+            line += JoystickText();
+        }
+        bool goOn = !waiting || TakeKey(rules, line);
+        vga::DisplayMemory()[pass * 131 % vga::DisplayBytes] =
+            static_cast<uint8_t>(t.hundredths ^ pass);
+        trace::Line(line);
+        if (!goOn) {
+            return;
+        }
+    }
+}
+
+std::string Escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (std::strchr("().[]*+?{}|^$\\", c) != nullptr) {
+            out.push_back('\\');
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::string Shot(const std::string& path) {
+    std::string error;
+    EXPECT_TRUE(headless::WriteShot(path, error)) << error;
+    return ReadWholeFile(path);
+}
+
+// A crash as it is without a sanitizer's handlers: the process dies by the signal.
+void DefaultCrashHandling() {
+    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+        std::signal(signal, SIG_DFL);
+    }
+}
+
+class ReplayTest : public MachineTest {
+protected:
+    void SetUp() override {
+        MachineTest::SetUp();
+        dir.Write("rombix3.DAT", std::string(2779, 'L'));
+        dir.Write("rombix3.spr", "sprites");
+        dir.Write("rombix3.FNT", "font");
+        recording = dir / "session.rec";
+    }
+
+    // The data files as they stand in the game directory (the title picture is left out).
+    std::vector<replay::DataFile> Files() const {
+        std::vector<replay::DataFile> found;
+        for (const char* name : {"rombix3.DAT", "rombix3.spr", "rombix3.FNT", "rombixop.epf"}) {
+            std::ifstream file(dir / name);
+            found.push_back({name, file ? dir / name : ""});
+        }
+        return found;
+    }
+
+    // The headless machine with a script; a script that ends ends the process, so an
+    // in-process run gets a long wait at the end. Without a script: the machine of a playback.
+    void Machine(const std::string& script, bool endless = true,
+                 const std::string& shotAtEnd = "") {
+        ResetMachine();
+        headless::Options options;
+        std::string error;
+        std::string text = script + (endless ? "wait 100000000\n" : "");
+        ASSERT_TRUE(headless::ParseScript(text, "s", options.script, error)) << error;
+        options.scripted = !script.empty() || endless;
+        options.shotAtEnd = shotAtEnd;
+        headless::Install(std::move(options));
+        headless::Start();
+    }
+
+    // Records the game in this process; gives its trace.
+    std::string Record(const std::string& script, const FakeRules& rules = {}) {
+        Machine(script);
+        std::string trace;
+        trace::CaptureToString(&trace);
+        std::string error;
+        EXPECT_TRUE(replay::StartRecording(recording, Files(), error)) << error;
+        FakeGame(rules);
+        EXPECT_EQ(replay::Finish(0), 0);
+        trace::CaptureToString(nullptr);
+        return trace;
+    }
+
+    // Plays the recording back in this process under a machine whose own input is the script
+    // (ignored while playing); gives the trace and the exit code.
+    std::string Play(int& code, const FakeRules& rules = {}, const std::string& liveInput = "",
+                     bool paced = false) {
+        Machine(liveInput);
+        std::string trace;
+        trace::CaptureToString(&trace);
+        std::string error;
+        EXPECT_TRUE(replay::StartPlayback(recording, Files(), paced, error)) << error;
+        FakeGame(rules);
+        code = replay::Finish(0);
+        trace::CaptureToString(nullptr);
+        return trace;
+    }
+
+    // In a child process: the game runs and ends as a program does.
+    [[noreturn]] void RecordAndExit(const std::string& script, const FakeRules& rules,
+                                    const std::string& name, int code = 0) {
+        Machine(script, false, dir / (name + ".png"));
+        trace::Open(dir / (name + ".trace"));
+        std::string error;
+        if (!replay::StartRecording(recording, Files(), error)) {
+            std::_Exit(99);
+        }
+        FakeGame(rules);
+        Exit(code);
+    }
+
+    [[noreturn]] void PlayAndExit(const FakeRules& rules, const std::string& name, int code = 0) {
+        Machine("", false, dir / (name + ".png"));
+        trace::Open(dir / (name + ".trace"));
+        replay::SetSummaryProvider([] { return std::string("level 3, score 120"); });
+        std::string error;
+        if (!replay::StartPlayback(recording, Files(), false, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::_Exit(98);
+        }
+        FakeGame(rules);
+        Exit(code);
+    }
+
+    replay::Recording Parsed() {
+        std::vector<uint8_t> bytes;
+        replay::ReadWholeFile(recording, bytes);
+        replay::Recording parsed;
+        std::string error;
+        EXPECT_TRUE(replay::ParseRecording(bytes, parsed, error)) << error;
+        return parsed;
+    }
+
+    TempDir dir;
+    std::string recording;
+};
+
+const char* const Sessions[] = {
+    "",
+    "wait 30\nkey a\nwait 40\nkey p\nwait 10\nkey up\n",
+    "joy 100 -20 1\nwait 25\njoy 3 4 2 5 6\nwait 25\nkey right\n",
+    "type hello p world\nwait 10\nkey #200\nkey enter\n",
+    "wait 50\nkey esc\n",
+};
+
+TEST_F(ReplayTest, ASessionPlaysBackToTheSameTraceAndDisplayWhateverTheLiveInput) {
+    for (const char* script : Sessions) {
+        SCOPED_TRACE(script);
+        std::string recorded = Record(script);
+        std::string recordedShot = Shot(dir / "recorded.png");
+        int code = -1;
+        std::string played = Play(code, {}, "key x\njoy 9 9 3\nwait 7\nkey esc\n");
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(played, recorded);
+        EXPECT_TRUE(Shot(dir / "played.png") == recordedShot);
+        EXPECT_NE(recorded.find("pass"), std::string::npos);
+    }
+}
+
+struct Ending {
+    const char* name;
+    const char* script;
+    const char* summary;
+};
+
+TEST_F(ReplayTest, ASessionEndedByTheProgramOrFromOutsideEndsAtTheSamePlace) {
+    const Ending cases[] = {
+        {"the game leaves on Esc", "wait 60\nkey esc\nwait 100\n",
+         "played to the end: the program ended after call 73, time of day 00:00:00.58, exit "
+         "code 0; level 3, score 120"},
+        {"the script ends during a clock reading", "wait 41\nkey a\n",
+         "played to the end: the session ended during call 49, a time-of-day reading, time of "
+         "day 00:00:00.38, exit code 0; level 3, score 120"},
+        {"the script ends during a pause", "key p\nwait 20\n",
+         "played to the end: the session ended during call 6, a pause, time of day "
+         "00:00:00.00, exit code 0"},
+    };
+    for (const Ending& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(RecordAndExit(c.script, {}, "recorded"), ExitedWithCode(0), "recorded");
+        EXPECT_EXIT(PlayAndExit({}, "played"), ExitedWithCode(0), Escape(c.summary));
+        EXPECT_EQ(ReadWholeFile(dir / "played.trace"), ReadWholeFile(dir / "recorded.trace"));
+        EXPECT_TRUE(ReadWholeFile(dir / "played.png") == ReadWholeFile(dir / "recorded.png"));
+        EXPECT_FALSE(ReadWholeFile(dir / "played.png").empty());
+    }
+}
+
+struct Mismatch {
+    const char* name;
+    FakeRules rules;
+    int exitCode;
+    const char* message;
+};
+
+TEST_F(ReplayTest, APlaybackThatNoLongerMatchesStopsAtTheFirstCallThatDiffers) {
+    const char* script = "wait 20\nkey p\nwait 30\nkey a\n";
+    const Mismatch cases[] = {
+        {"calls in another order",
+         {120, 500, 40},
+         0,
+         "at call 100 (time of day 00:00:01.28): the program made a key test where the "
+         "recording has a time-of-day reading"},
+        {"a shorter pause",
+         {120, 300, 1 << 30},
+         0,
+         "at call 26 (time of day 00:00:00.18): the program paused 300 ms where the recording "
+         "paused 500 ms"},
+        {"the program goes on",
+         {121, 500, 1 << 30},
+         0,
+         "at call 292 (time of day 00:00:02.88): the program goes on past the end of the "
+         "recorded session with a time-of-day reading"},
+        {"the program stops early",
+         {119, 500, 1 << 30},
+         0,
+         "after call 289 (time of day 00:00:02.86): the program ended with exit code 0 where the "
+         "recording goes on with a time-of-day reading"},
+        {"another exit code",
+         {120, 500, 1 << 30},
+         5,
+         "after call 291 (time of day 00:00:02.88): the program ended with exit code 5 where the "
+         "recorded session ended with exit code 0"},
+    };
+    Record(script);
+    for (const Mismatch& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(PlayAndExit(c.rules, "played", c.exitCode), ExitedWithCode(4),
+                    Escape("session.rec: the recording no longer matches the program " +
+                           std::string(c.message)));
+    }
+}
+
+TEST_F(ReplayTest, ACallMadeWhereTheRecordedSessionEndedFromOutsideIsAMismatch) {
+    EXPECT_EXIT(RecordAndExit("wait 3\nend\n", {}, "recorded"), ExitedWithCode(0), "");
+    EXPECT_EXIT(PlayAndExit({120, 500, 1}, "played"), ExitedWithCode(4),
+                Escape("at call 5 (time of day 00:00:00.00): the program made a key test where "
+                       "the recorded session ended during a time-of-day reading"));
+}
+
+std::string Mark(const std::string& text) {
+    uint64_t hash = replay::Fnv1a64(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return std::to_string(text.size()) + " bytes, FNV-1a " + hex;
+}
+
+struct DataChange {
+    const char* name;
+    const char* file;
+    const char* content;  // nullptr: removed
+    std::string message;
+};
+
+TEST_F(ReplayTest, ARecordingMadeWithOtherDataFilesIsRefused) {
+    const std::string levels(2779, 'L');
+    const DataChange cases[] = {
+        {"a level rewritten in place", "rombix3.DAT", "M",
+         "rombix3.DAT differs: when recorded " + Mark(levels) + ", here " +
+             Mark(levels.substr(1) + "M")},
+        {"a longer sprite file", "rombix3.spr", "sprites!",
+         "rombix3.spr differs: when recorded " + Mark("sprites") + ", here " + Mark("sprites!")},
+        {"the font gone", "rombix3.FNT", nullptr,
+         "rombix3.FNT differs: when recorded " + Mark("font") + ", here missing"},
+        {"a title picture come since", "rombixop.epf", "x",
+         "rombixop.epf differs: when recorded missing, here " + Mark("x")},
+    };
+    for (const DataChange& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove((dir / "rombixop.epf").c_str());
+        SetUp();
+        Record("wait 10\n", {5});
+        if (c.content == nullptr) {
+            std::remove((dir / c.file).c_str());
+        } else if (std::string(c.file) == "rombix3.DAT") {
+            dir.Write(c.file, levels.substr(1) + c.content);
+        } else {
+            dir.Write(c.file, c.content);
+        }
+        std::string error;
+        EXPECT_FALSE(replay::StartPlayback(recording, Files(), false, error));
+        EXPECT_EQ(error, recording + " was recorded with other data files: " + c.message);
+        EXPECT_EQ(replay::CurrentMode(), replay::Mode::Off);
+    }
+}
+
+TEST_F(ReplayTest, ACrashKeepsEveryCallAndAKillKeepsTheBlocksOfAllButTheLastSecond) {
+    const char* script = "wait 30\nkey a\n";
+    const FakeRules rules{400, 500, 1 << 30};
+    Record(script, rules);
+    uint64_t allCalls = Parsed().calls;
+    struct Kill {
+        int signal;
+        uint64_t fewestKept;
+    };
+    // A headless pass is two hundredths and about three calls: 150 calls a second.
+    for (Kill kill :
+         {Kill{SIGSEGV, allCalls}, Kill{SIGABRT, allCalls}, Kill{SIGKILL, allCalls - 150}}) {
+        SCOPED_TRACE(kill.signal);
+        auto crash = [&] {
+            DefaultCrashHandling();
+            Machine(script);
+            std::string error;
+            replay::StartRecording(recording, Files(), error);
+            FakeGame(rules);
+            std::raise(kill.signal);
+        };
+        EXPECT_EXIT(crash(), KilledBySignal(kill.signal), "");
+        replay::Recording kept = Parsed();
+        EXPECT_FALSE(kept.ended);
+        EXPECT_NE(kept.cutAt, 0u);
+        EXPECT_GE(kept.calls, kill.fewestKept);
+        EXPECT_LE(kept.calls, allCalls);
+        EXPECT_GT(kept.calls, 0u);
+    }
+}
+
+TEST_F(ReplayTest, ACrashedSessionPlaysUpToTheCrashAndACutOneSaysWhereItStops) {
+    const FakeRules rules{300, 500, 1 << 30};
+    auto crash = [&](int signal) {
+        DefaultCrashHandling();
+        Machine("wait 30\nkey a\n");
+        std::string error;
+        replay::StartRecording(recording, Files(), error);
+        FakeGame(rules);
+        std::raise(signal);
+    };
+    // Played back, the program crashes where it did: every call before it was kept.
+    EXPECT_EXIT(crash(SIGSEGV), KilledBySignal(SIGSEGV), "");
+    auto playAndCrash = [&] {
+        DefaultCrashHandling();
+        Machine("");
+        std::string error;
+        replay::StartPlayback(recording, Files(), false, error);
+        FakeGame(rules);
+        std::raise(SIGSEGV);
+    };
+    EXPECT_EXIT(playAndCrash(), KilledBySignal(SIGSEGV), "is cut short at byte");
+    // A program that goes on past the cut is stopped there.
+    EXPECT_EXIT(PlayAndExit({301, 500, 1 << 30}, "played"), ExitedWithCode(6),
+                "the recording is cut short: it ends at call [0-9]+, where the program made a "
+                "time-of-day reading");
+}
+
+// A backend as a window is to the game: a clock that runs ten hundredths between two reads,
+// keys that arrive of their own accord, a joystick that wobbles.
+struct WindowLike {
+    uint32_t clock = 3600000;
+    uint32_t tests = 0;
+    int16_t wobble = 0;
+};
+WindowLike window;
+
+void InstallWindowLike() {
+    window = WindowLike{};
+    InstallBackend(Backend{[] { return window.clock += 10; },
+                           [] {
+                               if (++window.tests % 7 == 0) {
+                                   keyboard::Press(window.tests % 14 == 0 ? 0 : 'k', 77);
+                               }
+                           },
+                           [] { window.clock += 1; },
+                           [](uint32_t millis) { window.clock += millis / 10; }, [] {},
+                           [] {
+                               JoystickReading reading;
+                               reading.axes[0] = window.wobble++;
+                               return reading;
+                           },
+                           [](int) {}});
+}
+
+TEST_F(ReplayTest, ASessionRecordedUnderAnotherBackendPlaysBackHeadlessAtItsOwnPace) {
+    InstallWindowLike();
+    std::string recorded;
+    trace::CaptureToString(&recorded);
+    std::string error;
+    ASSERT_TRUE(replay::StartRecording(recording, Files(), error)) << error;
+    FakeGame({200, 500, 1 << 30});
+    ASSERT_EQ(replay::Finish(0), 0);
+    uint32_t recordedSpan = window.clock - 3600000;
+
+    for (bool paced : {false, true}) {
+        SCOPED_TRACE(paced ? "paced" : "as fast as it goes");
+        int code = -1;
+        std::string played = Play(code, {200, 500, 1 << 30}, "", paced);
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(played, recorded);
+        // The headless clock moves two hundredths a pass; paced, it is waited on until it
+        // has gone as far as the recorded one had.
+        if (paced) {
+            EXPECT_GE(headless::VirtualClock() + 10, recordedSpan);
+        } else {
+            EXPECT_LT(headless::VirtualClock(), recordedSpan / 3);
+        }
+    }
+}
+
+TEST_F(ReplayTest, WithoutARecordingTheDevicesGiveTheirLiveReadings) {
+    Machine("key q\njoy 1 2 1\n");
+    EXPECT_EQ(replay::CurrentMode(), replay::Mode::Off);
+    EXPECT_TRUE(keyboard::KeyPressed());
+    EXPECT_EQ(keyboard::ReadKey(), 'q');
+    EXPECT_EQ(joystick::ReadSwitches(), 0xE0);
+    EXPECT_EQ(joystick::ReadAxes().bx, 2);
+    EXPECT_EQ(clock::GetTime().hundredths, 1);
+    EXPECT_EQ(replay::Finish(7), 7);
+}
+
+TEST_F(ReplayTest, AMissingOrUnwritableRecordingIsSaidSo) {
+    std::string error;
+    EXPECT_FALSE(replay::StartPlayback(dir / "none.rec", Files(), false, error));
+    EXPECT_EQ(error, "cannot read the recording " + dir / "none.rec");
+    EXPECT_FALSE(replay::StartRecording(dir / "no/such/dir.rec", Files(), error));
+    EXPECT_NE(error.find("cannot create the recording"), std::string::npos) << error;
+    dir.Write("junk.rec", "RBX3REC");
+    EXPECT_FALSE(replay::StartPlayback(dir / "junk.rec", Files(), false, error));
+    EXPECT_EQ(error,
+              dir / "junk.rec" + ": not a recording (it does not begin with the recording mark)");
+}
+
+}  // namespace
