@@ -143,8 +143,16 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     return line;
 }
 
+// A windowed run, or one given --data-dir, moves to its game directory.
+bool MovesToGameDirectory(const CommandLine& line) {
+    return !line.headless || !line.dataDir.empty();
+}
+
 // Names given on the command line are of the directory the program was started in.
 void MakePathsAbsolute(CommandLine& line) {
+    if (!MovesToGameDirectory(line)) {
+        return;
+    }
     for (std::string* path :
          {&line.script, &line.trace, &line.record, &line.play, &line.shotAtEnd, &line.dataDir}) {
         if (!path->empty()) {
@@ -156,7 +164,7 @@ void MakePathsAbsolute(CommandLine& line) {
 // A windowed run finds its game directory itself; a headless one plays in the current directory
 // unless told otherwise.
 void EnterGameDirectory(const CommandLine& line) {
-    if (line.headless && line.dataDir.empty()) {
+    if (!MovesToGameDirectory(line)) {
         return;
     }
     std::string error;
