@@ -240,6 +240,24 @@ TEST_F(WindowTest, ClosingTheWindowRunsTheShutDownAndEndsWithZero) {
     EXPECT_EQ(probe_->out(), "ready\nquit\n");
 }
 
+// The game itself, started from an empty directory: it plays in the player's own game
+// directory, filled from the build's data files, and closing its window ends it with code 0.
+TEST_F(WindowTest, TheGameStartedAnywherePlaysInThePlayersGameDirectory) {
+    dir_.Write("elsewhere/notes.txt", "no level file here");
+    BackgroundProgram game(dir_ / "elsewhere", {ROMBIX3_BINARY},
+                           {"DISPLAY=" + display_->name(), "XDG_DATA_HOME=" + dir_ / "data"});
+    Window window = 0;
+    ASSERT_TRUE(WaitFor([&] { return (window = display_->FindWindow("Rombix 3")) != 0; }))
+        << game.out() << game.err();
+    for (const char* name : {"rombix3.DAT", "rombix3.spr", "rombix3.FNT", "rombixop.epf"}) {
+        EXPECT_EQ(ReadWholeFile(dir_ / "data/rombix3/" + name),
+                  ReadWholeFile(std::string(ROMBIX3_DATA_DIR) + "/" + name))
+            << name;
+    }
+    display_->Close(window);
+    EXPECT_EQ(game.WaitForExit(), 0) << game.out() << game.err();
+}
+
 // No display at all: the reason first, then the game's own VGA test fails.
 TEST(NoWindow, TheVgaTestFailsAfterSayingWhy) {
     TempDir dir;
