@@ -135,6 +135,24 @@ public:
         return pixels;
     }
 
+    // The size of the icon the window carries for the desktop (0 when none).
+    int IconWidth(Window window) const {
+        Atom icon = XInternAtom(display_, "_NET_WM_ICON", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long left = 0;
+        unsigned char* data = nullptr;
+        int width = 0;
+        if (XGetWindowProperty(display_, window, icon, 0, 2, False, XA_CARDINAL, &type, &format,
+                               &items, &left, &data) == Success &&
+            data != nullptr) {
+            width = items >= 1 ? static_cast<int>(reinterpret_cast<long*>(data)[0]) : 0;
+            XFree(data);
+        }
+        return width;
+    }
+
     // What the window manager's close button sends.
     void Close(Window window) const {
         Atom protocols = XInternAtom(display_, "WM_PROTOCOLS", False);

@@ -79,6 +79,7 @@ TEST_P(DrawingTest, TheWindowIsNamedForTheGameAndShowsThePictureAtFourToThree) {
     display_->Size(window, width, height);
     EXPECT_EQ(width * 3, height * 4) << width << "x" << height;
     EXPECT_GE(width, 640);
+    EXPECT_EQ(display_->IconWidth(window), 64);
     ASSERT_TRUE(WaitFor([&] { return ColourAt(window, 25, 25) == Red; }));
     EXPECT_EQ(ColourAt(window, 75, 25), Green);
     EXPECT_EQ(ColourAt(window, 25, 75), Blue);

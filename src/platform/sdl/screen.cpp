@@ -1,6 +1,7 @@
 #include "platform/sdl/screen.h"
 
 #include <SDL.h>
+#include <png.h>
 
 #include <chrono>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "platform/sdl/sharp_scale.h"
 #include "platform/sdl/view_layout.h"
 #include "platform/vga.h"
+#include "window_icon_png.h"  // made by the build
 
 namespace platform::sdl::screen {
 namespace {
@@ -46,9 +48,7 @@ struct ScreenState {
 
 ScreenState screen;
 
-uint8_t Widen(uint8_t sixBits) {
-    return static_cast<uint8_t>((sixBits << 2) | (sixBits >> 4));
-}
+uint8_t Widen(uint8_t sixBits) { return static_cast<uint8_t>((sixBits << 2) | (sixBits >> 4)); }
 
 void TakePalette() {
     std::memcpy(screen.shownDac, vga::Dac(), sizeof screen.shownDac);
@@ -283,6 +283,28 @@ void Present() {
     }
 }
 
+// The desktop icon, for desktops that show the window's own.
+void SetIcon() {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, WindowIconPng, sizeof WindowIconPng) == 0) {
+        return;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
+        return;
+    }
+    int width = static_cast<int>(image.width);
+    int height = static_cast<int>(image.height);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
+                                                           width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon != nullptr) {
+        SDL_SetWindowIcon(screen.window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
 void PlaceWindow(const Options& options) {
     SDL_Rect desktop{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(0, &desktop);
@@ -318,14 +340,13 @@ bool Open(const Options& options, std::string& why) {
         return false;
     }
     TakePalette();
+    SetIcon();
     SDL_ShowWindow(screen.window);
     Redraw();
     return true;
 }
 
-bool IsOpen() {
-    return screen.window != nullptr;
-}
+bool IsOpen() { return screen.window != nullptr; }
 
 bool Show() {
     if (screen.window == nullptr) {
