@@ -89,4 +89,16 @@ TEST(GameDirectory, TheProgramTakesDataDirAndPlaysThere) {
     EXPECT_NE(blocked.err.find("s.txt"), std::string::npos) << blocked.err;
 }
 
+TEST(GameDirectory, HelpAndVersionTellOfTheGameDirectory) {
+    TempDir dir;
+    ProgramResult help = RunProgram(dir.path(), "--help");
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* part : {"--data-dir DIR", "~/.local/share/rombix3", "--fullscreen", "F12"}) {
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+    }
+    ProgramResult version = RunProgram(dir.path(), "--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_NE(version.out.find(InstalledDataDirectory()), std::string::npos) << version.out;
+}
+
 }  // namespace
