@@ -192,6 +192,8 @@ void StartHeadless(const CommandLine& line) {
             std::exit(UsageExit);
         }
         options.scripted = true;
+    } else if (line.play.empty()) {
+        options.scripted = true;  // no script is an empty one: the run ends at once
     }
     options.shotAtEnd = line.shotAtEnd;
     platform::console::SetOutput(platform::console::Output::Plain);

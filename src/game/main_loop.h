@@ -1,8 +1,41 @@
-// The program's main procedure.
+// The program's main procedure: start-up, the level cycle until the player quits (choose a
+// level, close the curtain, show the intro, play pass by pass with ten ticks a second, show the
+// outcome), and the shut-down that ends on the farewell screen.
 #pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "support/text.h"
 
 namespace game {
 
+struct MainLoopState {
+    uint16_t LastTick = 0;  // the tick clock at the last tick
+    bool IntroPending = false;
+    bool ShuttingDown = false;
+};
+
+// Never returns: the program ends in ShutDown, or earlier on a fatal error.
 [[noreturn]] void RunGame();
+
+// The devices and the graphics, in their order.
+void StartUp();
+
+// Frees everything, shows the farewell screen and ends the program with exit code 0. Safe at
+// any moment, also from a backend (a window closed by the player): what was never acquired is
+// not released. A call made while the shut-down is already under way returns at once and lets
+// that one finish.
+void ShutDown();
+
+// The level title for a level (0-based index) and its password.
+support::Text LevelTitleFor(int levelIndex, std::string_view password);
+
+// Where the game stands: "level N, score S, state NAME", N counted from 1.
+std::string GameSummary();
+
+MainLoopState& MainLoop();
+void ResetMainLoop();
 
 }  // namespace game

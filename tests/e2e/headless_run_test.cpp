@@ -41,3 +41,14 @@ TEST(HeadlessRun, HelpAndVersionAnswerAsCommandLineProgramsDo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeadlessRun, WithoutAScriptTheRunEndsAtOnceAsAtTheEndOfAScript) {
+    TempDir dir;
+    dir.Write("rombix3.DAT", std::string(2779, '\0'));
+    ProgramResult run = RunProgram(dir.path(), "--headless");
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+}  // namespace

@@ -1,0 +1,303 @@
+#include "game/title.h"
+
+#include <iterator>
+
+#include "ems/ems.h"
+#include "game/cave_model.h"
+#include "game/cave_text.h"
+#include "game/level_file.h"
+#include "game/level_setup.h"
+#include "game/main_loop.h"
+#include "game/play_variables.h"
+#include "input/joystick.h"
+#include "input/keyboard.h"
+#include "platform/console.h"
+#include "platform/machine.h"
+#include "platform/trace.h"
+#include "screen/display.h"
+#include "screen/pages.h"
+#include "screen/picture.h"
+#include "screen/sprites.h"
+#include "support/number_text.h"
+#include "text/font.h"
+
+namespace game {
+
+const std::string_view CompletionLines[CompletionLineCount] = {
+    "        c o n g r a t u l a t i o n s",
+    "",
+    "you have completed all of the levels.",
+    "",
+    "thank you for playing rombix 3!",
+    "found a problem or an idea? please write:",
+    "",
+    "      the rombix 3 project",
+    "      a free re-creation for the desktop",
+    "      report problems on its issue tracker",
+};
+
+namespace {
+
+constexpr std::string_view TitlePicture = "rombixop.epf";
+constexpr std::string_view BeginPrompt = "<ENTER> - BEGIN; <P> - PASSWORD";
+constexpr std::string_view QuitQuestion = "exit to dos (Y/N)";
+constexpr std::string_view PasswordPrompt = "type in password for level";
+
+constexpr int16_t NoPaper = 255;
+constexpr uint8_t TextInk = 15;
+constexpr uint8_t OutlineColour = 0;
+
+constexpr uint8_t KeyBackspace = 8;
+constexpr uint8_t KeyPasswordEntry = 'p';  // lower case only: a capital P begins at level 1
+
+struct LegendRow {
+    uint16_t sprite;
+    std::string_view name;
+};
+
+// Left column first, then the right one; six rows each, 25 pixels apart.
+constexpr LegendRow Legend[] = {
+    {2, "earth"},        {36, "wall"},      {4, "diamond"},
+    {5, "boulder"},      {6, "toxic wall"}, {7, "key (opens safes)"},
+    {8, "safe"},         {10, "drone"},     {15, "hive (drone home)"},
+    {9, "toxic growth"}, {14, "nasty"},     {16, "exit"},
+};
+constexpr int LegendRowsPerColumn = 6;
+
+uint8_t UpCase(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
+
+int16_t LineHeight() { return text::GlyphHeight('A'); }
+
+void DrawLegend() {
+    for (int row = 1; row <= static_cast<int>(std::size(Legend)); ++row) {
+        const LegendRow& entry = Legend[row - 1];
+        const bool left = row <= LegendRowsPerColumn;
+        const int line = left ? row : row - LegendRowsPerColumn;
+        const auto y = static_cast<int16_t>(25 * line - 7);
+        screen::DrawSprite(left ? 5 : 160, y, entry.sprite);
+        text::DrawText(left ? 31 : 186, y, NoPaper, TextInk, entry.name);
+    }
+}
+
+// Black and a dim grey-green, whatever the picture's palette holds there; they stay so through
+// the levels that follow.
+void SetTitleColours() {
+    screen::SetPaletteEntry(1, 0, 0, 0);
+    screen::SetPaletteEntry(2, 12, 17, 12);
+}
+
+void ShowCompletion() {
+    input::FlushKeys();
+    screen::LoadPicture(TitlePicture, true);
+    screen::RestoreBackBuffer();
+    SetTitleColours();
+    for (int i = 1; i <= CompletionLineCount; ++i) {
+        text::DrawText(2, static_cast<int16_t>(LineHeight() * i + 3), NoPaper, TextInk,
+                       CompletionLines[i - 1]);
+    }
+    AskQuit();
+    play.LevelIndex = 0;
+}
+
+void MoveOnAfterCompletion() {
+    RecordBestScore(play.LevelIndex, play.Score);
+    ++play.LevelIndex;
+    if (play.LevelIndex >= LevelCount()) {
+        ShowCompletion();
+    }
+}
+
+bool JoystickButtonAlone(uint16_t button) {
+    return input::ReadJoystickButtons() == button && input::JoystickPresent();
+}
+
+void WaitAtTitle() {
+    do {
+        screen::PresentBackBuffer();
+    } while (!input::KeyWaiting() && !JoystickButtonAlone(input::JoyButton1));
+}
+
+void ChooseAtTitle() {
+    play.Score = 0;
+    support::Text password;
+    input::FlushKeys();
+    play.LevelIndex = 0;
+    WaitAtTitle();
+    input::CalibrateJoystick();
+    uint8_t key = input::ReadKeyCode();
+    if (key == input::KeyEsc || JoystickButtonAlone(input::JoyButton2)) {
+        AskQuit();
+        key = 'N';
+    }
+    if (key == KeyPasswordEntry) {
+        EnterPassword(password);
+        MatchPassword(password);
+    }
+    screen::GrabDisplay();
+}
+
+// Takes the rest of a key typed with the one just read, or a key typed quickly after it.
+void DropFollowingKeys() {
+    if (!input::KeyWaiting()) {
+        return;
+    }
+    while (input::ReadKey() == 0) {
+    }
+}
+
+void GiveBackExpandedMemory() {
+    // A manager's handles are never 0 (that one is its own): 0 means none was allocated.
+    if (ems::EmsHandle() != 0) {
+        ems::EmsDeallocatePages(ems::EmsHandle());
+    }
+}
+
+}  // namespace
+
+void SelectLevel() {
+    if (!OpenLevelFile()) {
+        LevelFileMessage("Error while loading ROMBIX3.DAT");
+    }
+    if (LevelCount() == 0) {
+        LevelFileMessage("No levels found in ROMBIX3.DAT file");
+    }
+    text::TextOutlineColour() = OutlineColour;
+    ShowTitle();
+    if (play.PlayState == StateCompleted) {
+        MoveOnAfterCompletion();
+    } else {
+        ChooseAtTitle();
+    }
+    ReadLevel(play.LevelIndex);
+    CloseLevelFile();
+    SetUpLevel();
+    if (platform::trace::Enabled()) {
+        platform::trace::Line("level " + std::to_string(play.LevelIndex));
+        TraceStateBlock();
+    }
+}
+
+void ShowTitle() {
+    if (play.PlayState == StateCompleted) {
+        return;
+    }
+    screen::LoadPicture(TitlePicture, true);
+    SetTitleColours();
+    screen::RestoreBackBuffer();
+    DrawLegend();
+    input::CalibrateJoystick();
+    text::DrawText(text::CentredTextX(BeginPrompt), 171, NoPaper, TextInk, BeginPrompt);
+    screen::PresentBackBuffer();
+}
+
+void AskQuit() {
+    text::DrawText(text::CentredTextX(QuitQuestion), 185, NoPaper, TextInk, QuitQuestion);
+    screen::PresentBackBuffer();
+    uint8_t key = 0;
+    do {
+        while (!input::ClockAdvanced(1)) {
+        }
+        if (input::KeyWaiting()) {
+            key = UpCase(input::ReadKey());
+            if (key == 0) {
+                key = input::ReadKey();
+            }
+        }
+    } while (key != 'Y' && key != 'N');
+    if (key == 'Y') {
+        ShutDown();
+    }
+}
+
+bool IsInputCharacter(uint8_t c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+        return true;
+    }
+    switch (c) {
+        case ' ':
+        case '!':
+        case '(':
+        case ')':
+        case '*':
+        case '-':
+        case '.':
+        case '/':
+        case ':':
+        case '?':
+        case '\\':
+        case '_':
+            return true;
+        default:
+            return false;
+    }
+}
+
+void ReadLineStep(support::Text& text, int16_t& position) {
+    if (position == EntryEnded) {
+        return;
+    }
+    if (position == 0) {
+        position = 1;
+    }
+    if (!input::KeyWaiting()) {
+        return;
+    }
+    const uint8_t key = UpCase(input::ReadKey());
+    if (IsInputCharacter(key)) {
+        if (text.size() < MaxInputLength) {
+            text.push_back(static_cast<char>(key));
+            ++position;
+        }
+    } else if (key == KeyBackspace) {
+        if (position > 0) {
+            --position;
+        }
+        // Removes the character at the position (1-based): the text's last one, if any.
+        if (position >= 1 && static_cast<size_t>(position) <= text.size()) {
+            text.erase(static_cast<size_t>(position) - 1, 1);
+        }
+    }
+    DropFollowingKeys();
+    if (key == input::KeyEnter) {
+        position = EntryEnded;
+    } else if (key == input::KeyEsc) {
+        position = EntryEnded;
+        text.clear();
+    }
+}
+
+void EnterPassword(support::Text& text) {
+    screen::CommitRect(0, 0, screen::PageWidth, 170);
+    int16_t position = 0;
+    while (position != EntryEnded && text.size() < PasswordLimit) {
+        screen::RestoreRect(0, 170, screen::PageWidth, static_cast<int16_t>(LineHeight() + 19));
+        text::DrawText(text::CentredTextX(PasswordPrompt), 170, NoPaper, TextInk, PasswordPrompt);
+        ReadLineStep(text, position);
+        // Centred as a text of the same length as the echo.
+        const support::Text echo = support::Concat({"-", text, "-"});
+        text::DrawText(text::CentredTextX(support::Concat({text, "--"})), 185, NoPaper, TextInk,
+                       echo);
+        screen::PresentBackBuffer();
+    }
+}
+
+void MatchPassword(std::string_view text) {
+    play.LevelIndex = 0;
+    const int count = LevelCount();
+    for (int i = 0; i < count; ++i) {
+        ReadLevel(i);
+        if (PasswordText(HeldRecord()) == text) {
+            play.LevelIndex = static_cast<int16_t>(i);
+        }
+    }
+}
+
+void LevelFileMessage(std::string_view message) {
+    CloseLevelFile();
+    GiveBackExpandedMemory();
+    platform::console::TextMode();
+    platform::console::Write(message);
+    platform::Exit(0);
+}
+
+}  // namespace game
