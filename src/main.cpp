@@ -243,6 +243,7 @@ int main(int argc, char** argv) {
     if (line.headless) {
         StartHeadless(line);
     } else {
+        platform::sdl::SetQuitHandler(game::ShutDown);
         platform::sdl::Start(line.window);
     }
     game::RunGame();

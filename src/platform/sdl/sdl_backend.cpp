@@ -88,16 +88,18 @@ bool WindowShortcut(const SDL_KeyboardEvent& event) {
 
 // --- Events -----------------------------------------------------------------------------------
 
+// The window was closed: the game's orderly shut-down, which ends the program. When it returns,
+// a shut-down is already under way and is left to finish.
 void Quit() {
     if (backend.quitting) {
         return;
     }
     backend.quitting = true;
     screen::Hide();
-    if (backend.quit != nullptr) {
-        backend.quit();
+    if (backend.quit == nullptr) {
+        Exit(0);
     }
-    Exit(0);
+    backend.quit();
 }
 
 void HandleWindowEvent(const SDL_WindowEvent& event) {
