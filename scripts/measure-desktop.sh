@@ -4,7 +4,8 @@
 #   scripts/measure-desktop.sh [probe|game] [SECONDS]
 # probe: the window probe's loop shaped like the loop of play (tests/window_probe);
 # game:  the game itself, from the title screen into level 1.
-# The build folder is build/ unless BUILD says otherwise. Needs Xvfb and xdotool.
+# The build folder is build/ unless BUILD says otherwise; VERBOSE=1 lists every key's time.
+# Needs Xvfb and xdotool.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -59,6 +60,18 @@ case "$target" in
     *) echo "usage: scripts/measure-desktop.sh [probe|game] [SECONDS]" >&2; exit 2 ;;
 esac
 
+# Key presses a while apart: the time each was sent, and the frame log of when pictures went
+# out. xdotool's own start-up is counted in, so the figures are a little high.
+start=$(wc -l <"$work/frames.log")
+for i in $(seq "$presses"); do
+    key=Right
+    [ $((i % 2)) -eq 0 ] && key=Left
+    echo "${EPOCHREALTIME/./} sent" >>"$work/sent.log"
+    xdotool key "$key"
+    sleep 0.3$((RANDOM % 10))
+done
+tail -n +"$((start + 1))" "$work/frames.log" | cat - "$work/sent.log" | sort -n >"$work/measured.log"
+
 # The share of one core over the interval: user and system time from /proc.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$program/stat"; }
 hertz=$(getconf CLK_TCK)
@@ -75,32 +88,29 @@ awk -v t=$((after - before)) -v hz="$hertz" \
     'BEGIN { printf "CPU while holding an arrow key: %.1f%% of one core over 2 s\n", 100 * t / hz / 2 }'
 sleep 0.5
 
-# Key presses a while apart: the time each was sent, and the frame log of when pictures went
-# out. xdotool's own start-up is counted in, so the figures are a little high.
-start=$(wc -l <"$work/frames.log")
-for i in $(seq "$presses"); do
-    key=Right
-    [ $((i % 2)) -eq 0 ] && key=Left
-    echo "${EPOCHREALTIME/./} sent" >>"$work/sent.log"
-    xdotool key "$key"
-    sleep 0.3$((RANDOM % 10))
-done
-tail -n +"$((start + 1))" "$work/frames.log" | cat - "$work/sent.log" | sort -n >"$work/measured.log"
-
-# For each key: the first present after it that redrew the player's rows (93 to 116).
-awk -v refresh="${REFRESH_MS:-16.7}" '
-    $2 == "sent" { pending[++keys] = $1; next }
+# For each key: when the program got it (the frame log's "key" line after it was sent), and
+# the first present after it that redrew the player's rows (93 to 116).
+awk -v refresh="${REFRESH_MS:-16.7}" -v verbose="${VERBOSE:-}" '
+    $2 == "sent" { sent[++keys] = $1; next }
+    $2 == "key" && got < keys { arrived[++got] = $1; next }
     $2 == "present" && $3 <= 116 && $4 >= 93 {
-        for (k = done + 1; k <= keys; ++k) {
-            lag = ($1 - pending[k]) / 1000; sum += lag; n++
+        for (k = done + 1; k <= got; ++k) {
+            lag = ($1 - sent[k]) / 1000; inside = ($1 - arrived[k]) / 1000
+            sum += lag; sumInside += inside; n++
             if (lag > worst) worst = lag
+            if (inside > worstInside) worstInside = inside
+            if (verbose) printf "key %d: %.1f ms from sending, %.1f ms from arrival\n", k, lag, inside
         }
-        done = keys
+        done = got
     }
     END {
         if (n == 0) { print "no key reached the screen"; exit 1 }
-        printf "Key press to screen: mean %.1f ms, worst %.1f ms over %d presses", sum / n, worst, n
-        printf " (%.1f and %.1f refreshes of %.1f ms)\n", sum / n / refresh, worst / refresh, refresh
+        printf "Key press to screen over %d presses, from sending (xdotool included): ", n
+        printf "mean %.1f ms, worst %.1f ms\n", sum / n, worst
+        printf "Key press to screen, from its arrival in the program: mean %.1f ms, worst %.1f ms", \
+            sumInside / n, worstInside
+        printf " (%.1f and %.1f refreshes of %.1f ms)\n", sumInside / n / refresh, \
+            worstInside / refresh, refresh
     }' "$work/measured.log"
 awk '$2 == "present" { if (last) { gap = ($1 - last) / 1000; if (!min || gap < min) min = gap }
                         last = $1 }
