@@ -259,18 +259,27 @@ TEST_F(WindowTest, TheGameStartedAnywherePlaysInThePlayersGameDirectory) {
     EXPECT_EQ(game.WaitForExit(), 0) << game.out() << game.err();
 }
 
-// No display at all: the reason first, then the game's own VGA test fails.
-TEST(NoWindow, TheVgaTestFailsAfterSayingWhy) {
+// No display at all: the reason first, then the game's own VGA test fails; for the game and for
+// the probe, which makes the same test.
+class NoWindow : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(NoWindow, TheVgaTestFailsAfterSayingWhy) {
     TempDir dir;
+    dir.Write("rombix3.DAT", ReadWholeFile(std::string(ROMBIX3_DATA_DIR) + "/rombix3.DAT"));
     std::string command = "cd '" + dir.path() +
                           "' && env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY= timeout 20 '" +
-                          ROMBIX3_WINDOW_PROBE + "' keys >.stdout 2>.stderr </dev/null";
+                          GetParam() + "' >.stdout 2>.stderr </dev/null";
     int status = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 5);
     std::string err = ReadWholeFile(dir / ".stderr");
-    EXPECT_NE(err.find("no window could be opened"), std::string::npos) << err;
+    EXPECT_NE(err.find("no window could be opened: no desktop to show it on (DISPLAY is not set)"),
+              std::string::npos)
+        << err;
     EXPECT_EQ(ReadWholeFile(dir / ".stdout"),
               "DISPLAY ERROR: This program requires VGA\n\nProgram terminated\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, NoWindow,
+                         ::testing::Values(ROMBIX3_BINARY, ROMBIX3_WINDOW_PROBE));
 
 }  // namespace
