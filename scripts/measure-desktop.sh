@@ -70,22 +70,21 @@ for i in $(seq "$presses"); do
     xdotool key "$key"
     sleep 0.3$((RANDOM % 10))
 done
-tail -n +"$((start + 1))" "$work/frames.log" | cat - "$work/sent.log" | sort -n >"$work/measured.log"
+tail -n +"$((start + 1))" "$work/frames.log" | cat - "$work/sent.log" |
+    sort -n >"$work/measured.log"
 
-# The share of one core over the interval: user and system time from /proc.
+# The share of one core over an interval: user and system time from /proc.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$program/stat"; }
-hertz=$(getconf CLK_TCK)
+share() {  # share WHAT TICKS SECONDS
+    awk -v what="$1" -v t="$2" -v hz="$(getconf CLK_TCK)" -v s="$3" \
+        'BEGIN { printf "CPU %s: %.1f%% of one core over %d s\n", what, 100 * t / hz / s, s }'
+}
 before=$(cpu_ticks)
 sleep "$seconds"
-after=$(cpu_ticks)
-awk -v t=$((after - before)) -v hz="$hertz" -v s="$seconds" \
-    'BEGIN { printf "CPU while playing, no key held: %.1f%% of one core over %d s\n", 100 * t / hz / s, s }'
-
+share "while playing, no key held" $(($(cpu_ticks) - before)) "$seconds"
 before=$(cpu_ticks)
 xdotool keydown Right; sleep 2; xdotool keyup Right
-after=$(cpu_ticks)
-awk -v t=$((after - before)) -v hz="$hertz" \
-    'BEGIN { printf "CPU while holding an arrow key: %.1f%% of one core over 2 s\n", 100 * t / hz / 2 }'
+share "while holding an arrow key" $(($(cpu_ticks) - before)) 2
 sleep 0.5
 
 # For each key: when the program got it (the frame log's "key" line after it was sent), and
@@ -99,7 +98,7 @@ awk -v refresh="${REFRESH_MS:-16.7}" -v verbose="${VERBOSE:-}" '
             sum += lag; sumInside += inside; n++
             if (lag > worst) worst = lag
             if (inside > worstInside) worstInside = inside
-            if (verbose) printf "key %d: %.1f ms from sending, %.1f ms from arrival\n", k, lag, inside
+            if (verbose) printf "key %d: %.1f ms from sending, %.1f from arrival\n", k, lag, inside
         }
         done = got
     }
@@ -107,11 +106,12 @@ awk -v refresh="${REFRESH_MS:-16.7}" -v verbose="${VERBOSE:-}" '
         if (n == 0) { print "no key reached the screen"; exit 1 }
         printf "Key press to screen over %d presses, from sending (xdotool included): ", n
         printf "mean %.1f ms, worst %.1f ms\n", sum / n, worst
-        printf "Key press to screen, from its arrival in the program: mean %.1f ms, worst %.1f ms", \
-            sumInside / n, worstInside
+        printf "Key press to screen, from its arrival in the program: "
+        printf "mean %.1f ms, worst %.1f ms", sumInside / n, worstInside
         printf " (%.1f and %.1f refreshes of %.1f ms)\n", sumInside / n / refresh, \
             worstInside / refresh, refresh
     }' "$work/measured.log"
-awk '$2 == "present" { if (last) { gap = ($1 - last) / 1000; if (!min || gap < min) min = gap }
+# The pacer's spacing: from one picture let go to the next.
+awk '$2 == "release" { if (last) { gap = ($1 - last) / 1000; if (!min || gap < min) min = gap }
                         last = $1 }
      END { printf "Shortest time between two presents: %.1f ms\n", min }' "$work/frames.log"

@@ -50,9 +50,10 @@ protected:
 
     // The game on an 80 x 25 terminal, its errors (the screenshot lines) to a file.
     void StartInTerminal() {
-        std::string command = "env DISPLAY=" + display_->name() + " '" + ROMBIX3_BINARY +
-                              "' --data-dir '" + dir_.path() + "' 2>'" + dir_ / "err.txt" +
-                              "'; echo $? >'" + dir_ / "code.txt" + "'; sleep 600";
+        std::string command = "env DISPLAY=" + display_->name() + " ROMBIX3_FRAME_LOG='" +
+                              dir_ / "frames.log" + "' '" + ROMBIX3_BINARY + "' --data-dir '" +
+                              dir_.path() + "' 2>'" + dir_ / "err.txt" + "'; echo $? >'" +
+                              dir_ / "code.txt" + "'; sleep 600";
         std::string start = tmux_ + "new-session -d -x 80 -y 25 \"" + command + "\"";
         ASSERT_EQ(std::system(start.c_str()), 0);
     }
@@ -89,6 +90,21 @@ protected:
 
     void Key(Window window, const std::string& key) {
         ASSERT_TRUE(display_->Xdotool("key --window " + std::to_string(window) + " " + key));
+    }
+
+    // The pictures presented since the first key the game was given (the frame log).
+    int PresentsAfterFirstKey() const {
+        std::istringstream lines(ReadWholeFile(dir_ / "frames.log"));
+        std::string time;
+        std::string event;
+        std::string rest;
+        bool keyed = false;
+        int presents = 0;
+        while (lines >> time >> event && std::getline(lines, rest)) {
+            keyed = keyed || event == "key";
+            presents += keyed && event == "present";
+        }
+        return presents;
     }
 
     GameDir dir_;
@@ -164,6 +180,9 @@ TEST_F(GameWindowTest, TitlePlayAndQuitInAWindowEndOnTheFarewellInTheTerminal) {
     std::string intro = ShotWhen(
         window, [&](const std::string& shot) { return SameShot(shot, expected / "intro.png"); });
     ASSERT_TRUE(SameShot(intro, expected / "intro.png")) << "the intro never showed";
+    // Every frame of the curtain, closing on the title (21) and opening on the level (20),
+    // went out as a picture of its own.
+    EXPECT_GE(PresentsAfterFirstKey(), 41);
 
     // The key that ends the intro is the first move: the player faces right.
     Key(window, "Right");

@@ -372,8 +372,9 @@ bool Show() {
     }
     Compose(first, last);
     pacer::BeforePresent();
+    frame_log::Line("release", first, last);  // the pacer let it go
     Present();
-    frame_log::Line("present", first, last);
+    frame_log::Line("present", first, last);  // it is out
     bool vsync = pacer::Vsync();
     if (!pacer::AfterPresent() && vsync && screen.renderer != nullptr) {
         SDL_RenderSetVSync(screen.renderer, 0);
