@@ -217,6 +217,10 @@ private:
     Display* display_ = nullptr;
 };
 
+// The desktop's libraries (D-Bus, Mesa) keep some memory to the end of a program: not leaks for
+// the sanitizer build to report of a program in a window.
+constexpr const char* DesktopLeaks = "LSAN_OPTIONS=detect_leaks=0";
+
 // A program running in the background, its output going to files in its directory.
 class BackgroundProgram {
 public:
@@ -237,6 +241,7 @@ public:
             for (const std::string& setting : environment) {
                 putenv(const_cast<char*>(setting.c_str()));
             }
+            putenv(const_cast<char*>(DesktopLeaks));
             std::vector<char*> argv;
             for (const std::string& argument : arguments) {
                 argv.push_back(const_cast<char*>(argument.c_str()));

@@ -50,10 +50,11 @@ protected:
 
     // The game on an 80 x 25 terminal, its errors (the screenshot lines) to a file.
     void StartInTerminal() {
-        std::string command = "env DISPLAY=" + display_->name() + " ROMBIX3_FRAME_LOG='" +
-                              dir_ / "frames.log" + "' '" + ROMBIX3_BINARY + "' --data-dir '" +
-                              dir_.path() + "' 2>'" + dir_ / "err.txt" + "'; echo $? >'" +
-                              dir_ / "code.txt" + "'; sleep 600";
+        std::string command = std::string("env ") + DesktopLeaks + " DISPLAY=" + display_->name() +
+                              " ROMBIX3_FRAME_LOG='" + dir_ / "frames.log" + "' '" +
+                              ROMBIX3_BINARY + "' --data-dir '" + dir_.path() + "' 2>'" +
+                              dir_ / "err.txt" + "'; echo $? >'" + dir_ / "code.txt" +
+                              "'; sleep 600";
         std::string start = tmux_ + "new-session -d -x 80 -y 25 \"" + command + "\"";
         ASSERT_EQ(std::system(start.c_str()), 0);
     }
