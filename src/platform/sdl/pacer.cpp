@@ -68,7 +68,11 @@ bool Vsync() {
 }
 
 void BeforePresent() {
-    if (!pacer.vsync) {
+    if (pacer.vsync) {
+        // A present that waits for the refresh itself is let go shortly before it, so that
+        // one whose wait is not what it claims still keeps about the pace.
+        WaitUntil(pacer.lastReturn + pacer.refresh - Lead());
+    } else {
         WaitUntil(RefreshTime(pacer.presented + 1));
     }
     pacer.goingOut = Clock::now();
@@ -76,7 +80,8 @@ void BeforePresent() {
 
 bool AfterPresent() {
     auto now = Clock::now();
-    if (pacer.vsync && now - pacer.lastReturn < pacer.refresh / 2) {
+    // Let go shortly before the refresh, a present that waits for it returns at it, not sooner.
+    if (pacer.vsync && now < pacer.lastReturn + pacer.refresh - Lead() / 2) {
         if (++pacer.strikes >= StrikesBeforeGivingUp) {
             pacer.vsync = false;
         }
