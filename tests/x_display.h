@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +50,7 @@ public:
         }
         server_ = fork();
         if (server_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);  // gone with the test, however it ends
             close(ready[0]);
             int devnull = open("/dev/null", O_WRONLY);
             dup2(devnull, STDOUT_FILENO);
@@ -229,6 +231,7 @@ public:
         : out_(directory + "/.stdout"), err_(directory + "/.stderr") {
         pid_ = fork();
         if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (chdir(directory.c_str()) != 0) {
                 _exit(127);
             }
