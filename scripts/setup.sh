@@ -13,7 +13,9 @@ case "$mode" in
 esac
 
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev)
+          libbenchmark-dev libx11-dev
+          # the tests in a real window, and the checks of the installed desktop files
+          xvfb xdotool tmux appstream desktop-file-utils)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||
@@ -34,6 +36,6 @@ cmake --build --preset "$preset" -j "$(nproc)"
 if [ "$mode" = test ]; then
     exec ctest --preset "$preset"
 fi
-build=build
-cd "$build/data"
-exec "../src/rombix3"
+# The game finds its game directory itself: ~/.local/share/rombix3, filled from build/data the
+# first time, where the best scores are kept from one build to the next.
+exec build/src/rombix3
