@@ -216,12 +216,12 @@ int Play(char** argv) {
     if (!LoadArt(argv, art, error) || !tools::ReadFile(argv[3], bytes, error)) {
         return Fail(error);
     }
-    size_t count = bytes.size() / tools::LevelRecordSize;
+    size_t count = bytes.size() / game::LevelRecordSize;
     if (!tools::ParseNumber(argv[4], 1, long(count), number)) {
         return Fail(std::string("no level ") + argv[4]);
     }
     tools::LevelSource level = tools::DecodeLevelRecord(
-        bytes.substr(size_t(number - 1) * tools::LevelRecordSize, tools::LevelRecordSize));
+        bytes.substr(size_t(number - 1) * game::LevelRecordSize, game::LevelRecordSize));
     Image image(320, 200, 174);
     for (int dy = -3; dy <= 3; ++dy) {
         for (int dx = -6; dx <= 6; ++dx) {

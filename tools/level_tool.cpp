@@ -52,14 +52,14 @@ int Extract(const std::string& in, const std::string& directory) {
     if (!tools::ReadFile(in, bytes, error)) {
         return Fail(error);
     }
-    size_t count = bytes.size() / tools::LevelRecordSize;
+    size_t count = bytes.size() / game::LevelRecordSize;
     if (count == 0) {
         return Fail(in + ": holds no whole level record");
     }
     std::filesystem::create_directories(directory);
     for (size_t i = 0; i < count; ++i) {
         tools::LevelSource level = tools::DecodeLevelRecord(
-            bytes.substr(i * tools::LevelRecordSize, tools::LevelRecordSize));
+            bytes.substr(i * game::LevelRecordSize, game::LevelRecordSize));
         std::string text;
         if (!tools::FormatLevelSource(level, text, error)) {
             return Fail(in + ": level " + std::to_string(i + 1) + ": " + error);

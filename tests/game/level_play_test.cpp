@@ -35,7 +35,7 @@ std::vector<fs::path> LevelSources() {
 TEST(LevelPlay, EveryBuiltLevelIsFinishedByItsSolution) {
     std::string file = ReadText(std::string(ROMBIX3_DATA_DIR) + "/rombix3.DAT");
     std::vector<fs::path> sources = LevelSources();
-    ASSERT_EQ(file.size(), sources.size() * tools::LevelRecordSize);
+    ASSERT_EQ(file.size(), sources.size() * game::LevelRecordSize);
     for (size_t n = 0; n < sources.size(); ++n) {
         SCOPED_TRACE(sources[n].filename().string());
         tools::LevelSource source;
@@ -47,8 +47,8 @@ TEST(LevelPlay, EveryBuiltLevelIsFinishedByItsSolution) {
         ASSERT_TRUE(tools::ExpandSolution(source.solution, steps));
         ASSERT_FALSE(steps.empty()) << "no solution";
         // The built record, not the source, is what the game plays.
-        tools::LevelSource built = tools::DecodeLevelRecord(
-            file.substr(n * tools::LevelRecordSize, tools::LevelRecordSize));
+        tools::LevelSource built =
+            tools::DecodeLevelRecord(file.substr(n * game::LevelRecordSize, game::LevelRecordSize));
         tools::PlayOutcome outcome = tools::PlayLevel(built, steps);
         EXPECT_EQ(outcome.state, 2) << "ended in state " << int(outcome.state) << " at "
                                     << outcome.playerX << "," << outcome.playerY << " with "

@@ -60,8 +60,7 @@ void StartClean(const LevelSource& level, int discardDraws) {
     for (int i = 0; i < discardDraws; ++i) {
         support::Random(7);
     }
-    std::string record = EncodeLevelRecord(level);
-    game::DecodeRecord(reinterpret_cast<const uint8_t*>(record.data()), game::HeldRecord());
+    game::HeldRecord() = ToLevelRecord(level);
     game::SetUpLevel();
 }
 

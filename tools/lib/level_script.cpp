@@ -1,5 +1,7 @@
 #include "lib/level_script.h"
 
+#include "game/title.h"
+
 namespace tools {
 namespace {
 
@@ -65,7 +67,7 @@ std::string MakeLevelScript(const LevelSource& level, const std::string& steps) 
         script.Wait(KeyGap);
     }
     // Twelve characters end the entry by themselves.
-    if (level.password.size() < PasswordLimit) {
+    if (level.password.size() < game::PasswordLimit) {
         script.Line("key enter");
     }
     int start = script.clock + IntroWait;
