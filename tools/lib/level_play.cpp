@@ -7,31 +7,14 @@
 #include "game/cave_model.h"
 #include "game/cave_text.h"
 #include "game/level_setup.h"
+#include "game/main_loop.h"
 #include "game/play_variables.h"
-#include "support/number_text.h"
 #include "support/random.h"
 
 namespace tools {
 namespace {
 
 bool Playing() { return game::play.PlayState == game::StatePlaying; }
-
-// The tick of the main loop: the tick count and the time, the idle pose, the cave's passes.
-void Tick() {
-    using game::play;
-    play.TickCount = static_cast<int16_t>((play.TickCount + 1) % 100);
-    if (play.TickCount % 10 == 0) {
-        support::AddTo(play.TimeLeft, -1);
-    }
-    support::AddTo(play.IdleTicks, 1);
-    if (play.IdleTicks > 20) {
-        play.IdleTicks = 10;
-        play.PlayerPose = static_cast<int16_t>(27 + support::Random(6));
-    }
-    cave::UpdateFalling();
-    cave::UpdateCreatures();
-    cave::CheckHeadLanding();
-}
 
 // A pass of the main loop draws the view, which applies the cell under the player; a pass
 // finds the level ended before it draws.
@@ -77,7 +60,7 @@ PlayOutcome PlayLevel(const LevelSource& level, const std::string& steps,
         if (!Playing()) {
             break;
         }
-        Tick();
+        game::TickRules();
         ++outcome.ticks;
         if (options.afterTick) {
             options.afterTick(outcome.ticks);
