@@ -10,6 +10,7 @@
 #include "lib/picture_file.h"
 #include "lib/pixmap_source.h"
 #include "lib/tool_io.h"
+#include "text/font.h"
 
 namespace {
 
@@ -58,19 +59,10 @@ void DrawFrame(Image& image, const tools::PixmapFrame& frame, int x, int y, int 
     }
 }
 
+// The font frame (from 0) of a character, -1 for none: the game's own character map.
 int GlyphOf(unsigned char c) {
-    const std::string marks = ".,?!*-+=/()%@;><\\:'";
-    if (c >= 'a' && c <= 'z') {
-        c = static_cast<unsigned char>(c - 32);
-    }
-    if (c >= 'A' && c <= 'Z') {
-        return c - 'A';
-    }
-    if (c >= '0' && c <= '9') {
-        return 26 + c - '0';
-    }
-    size_t at = marks.find(static_cast<char>(c));
-    return at != std::string::npos ? 36 + int(at) : c == 156 ? 55 : -1;
+    int glyph = text::GlyphIndex(c);
+    return glyph < 0 ? -1 : glyph - 1;
 }
 
 int DrawGlyph(Image& image, const Art& art, int x, int y, int ink, char c) {
