@@ -13,8 +13,6 @@ bool IsFreeForFall(int x, int y);
 // The landing rule: a diamond or boulder that arrived above the player in this tick kills it.
 void CheckHeadLanding();
 
-// The cell above the player was not empty when this tick's falling pass began.
-bool HeadCovered();
 // The player was killed by the landing rule in this tick.
 bool CrushedFromAbove();
 

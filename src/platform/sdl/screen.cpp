@@ -346,8 +346,6 @@ bool Open(const Options& options, std::string& why) {
     return true;
 }
 
-bool IsOpen() { return screen.window != nullptr; }
-
 bool Show() {
     if (screen.window == nullptr) {
         return true;
@@ -426,13 +424,6 @@ void Close() {
         SDL_DestroyWindow(screen.window);
     }
     screen = ScreenState{};
-}
-
-const char* DrawingPath() {
-    if (screen.window == nullptr) {
-        return "none";
-    }
-    return screen.processor ? "processor" : (pacer::Vsync() ? "hardware, vsync" : "hardware");
 }
 
 }  // namespace platform::sdl::screen

@@ -15,7 +15,6 @@ struct Options {
 
 // False, with the reason, when no window can be opened.
 bool Open(const Options& options, std::string& why);
-bool IsOpen();
 
 // The display memory or the palette was written: shows it at the next refresh when something
 // changed (true); false when nothing did, and the caller is to wait for that refresh.
@@ -26,8 +25,5 @@ void ToggleFullscreen();
 void RefreshRateChanged();
 void Hide();
 void Close();
-
-// For the tests and the measuring scripts: how the picture is drawn.
-const char* DrawingPath();
 
 }  // namespace platform::sdl::screen
