@@ -16,8 +16,9 @@ void CheckHeadLanding();
 // The player was killed by the landing rule in this tick.
 bool CrushedFromAbove();
 
-// A kill by the landing rule shows the view at once. The view module installs its update here;
-// none means there is nothing to draw.
+// A kill by the landing rule shows the view at once. The game installs the view's update here
+// when it starts; none (the rules run alone, as by tests and tools) means there is nothing to
+// draw.
 void SetLandingViewUpdate(void (*update)());
 
 void ResetFalling();
