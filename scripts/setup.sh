@@ -15,7 +15,11 @@ case "$mode" in
 esac
 
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev clang-14 libclang-rt-14-dev llvm-14)
+          libbenchmark-dev libx11-dev
+          # the tests in a real window, and the checks of the installed desktop files
+          xvfb xdotool tmux appstream desktop-file-utils
+          # the fuzz targets: clang with libFuzzer and the sanitizers' symbolizer
+          clang-14 libclang-rt-14-dev llvm-14)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||
@@ -42,6 +46,6 @@ if [ "$mode" = test ]; then
     done
     exit 0
 fi
-build=build
-cd "$build/data"
-exec "../src/rombix3"
+# The game finds its game directory itself: ~/.local/share/rombix3, filled from build/data the
+# first time, where the best scores are kept from one build to the next.
+exec build/src/rombix3

@@ -6,10 +6,12 @@
 
 #include "game/main_loop.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/machine.h"
 #include "platform/replay.h"
 #include "platform/replay_file.h"
+#include "platform/sdl/game_directory.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/trace.h"
 #include "support/data_files.h"
@@ -25,6 +27,8 @@ struct CommandLine {
     std::string record;
     std::string play;
     std::string shotAtEnd;
+    std::string dataDir;
+    platform::sdl::Options window;
     platform::Faults faults;
 };
 
@@ -33,6 +37,12 @@ void PrintUsage(std::FILE* out) {
         "Usage: rombix3 [OPTION]...\n"
         "A tile-based action-puzzle game: dig through the caves, take every diamond, leave by\n"
         "the exit before the time runs out.\n\n"
+        "Started where there is no level file (rombix3.DAT), the game plays in the game\n"
+        "directory $XDG_DATA_HOME/rombix3 (~/.local/share/rombix3), where the best scores are\n"
+        "kept; the installed data files are copied there the first time.\n\n"
+        "  --data-dir DIR      play in the game directory DIR (made and filled when needed)\n"
+        "  --fullscreen        start in full screen (Alt+Enter or F11 switches)\n"
+        "  --square-pixels     show square pixels instead of the 4:3 picture\n"
         "  --headless          run without a window: virtual time, input from a script\n"
         "  --script FILE       the headless run's script of keys, waits, joystick and shots\n"
         "  --trace FILE        write the headless run's event trace to FILE\n"
@@ -45,7 +55,9 @@ void PrintUsage(std::FILE* out) {
         "  --ems-fail F:S[:N]  test machine: manager function F (hex, 41-45) fails with\n"
         "                      status S (hex), on its Nth call only when N is given\n"
         "  --help              show this help and exit\n"
-        "  --version           show the version and exit\n",
+        "  --version           show the version and exit\n\n"
+        "Keys: the arrows move, Esc asks to quit, Enter begins; F12 saves a screenshot in the\n"
+        "game directory. A game controller is joystick 1. See rombix3(6) for more.\n",
         out);
 }
 
@@ -85,7 +97,15 @@ CommandLine ParseCommandLine(int argc, char** argv) {
             std::exit(0);
         } else if (arg == "--version") {
             std::printf("rombix3 %s\n", ROMBIX3_VERSION);
+            std::printf("Data files installed in %s\n",
+                        platform::sdl::InstalledDataDirectory().c_str());
             std::exit(0);
+        } else if (arg == "--data-dir") {
+            line.dataDir = value();
+        } else if (arg == "--fullscreen") {
+            line.window.fullscreen = true;
+        } else if (arg == "--square-pixels") {
+            line.window.squarePixels = true;
         } else if (arg == "--headless") {
             line.headless = true;
         } else if (arg == "--script") {
@@ -120,6 +140,39 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         UsageError("--play takes its input from the recording: no --record or --script with it");
     }
     return line;
+}
+
+// A windowed run, or one given --data-dir, moves to its game directory.
+bool MovesToGameDirectory(const CommandLine& line) {
+    return !line.headless || !line.dataDir.empty();
+}
+
+// Names given on the command line are of the directory the program was started in.
+void MakePathsAbsolute(CommandLine& line) {
+    if (!MovesToGameDirectory(line)) {
+        return;
+    }
+    for (std::string* path :
+         {&line.script, &line.trace, &line.record, &line.play, &line.shotAtEnd, &line.dataDir}) {
+        if (!path->empty()) {
+            *path = platform::files::FullPath(*path);
+        }
+    }
+}
+
+// A windowed run finds its game directory itself; a headless one plays in the current directory
+// unless told otherwise.
+void EnterGameDirectory(const CommandLine& line) {
+    if (!MovesToGameDirectory(line)) {
+        return;
+    }
+    std::string error;
+    if (!platform::sdl::EnterGameDirectory(line.dataDir, error)) {
+        std::fprintf(stderr, "rombix3: %s\n", error.c_str());
+        if (!line.dataDir.empty()) {
+            std::exit(UsageExit);
+        }
+    }
 }
 
 void StartHeadless(const CommandLine& line) {
@@ -175,18 +228,21 @@ bool StartReplay(const CommandLine& line) {
 
 int main(int argc, char** argv) {
     CommandLine line = ParseCommandLine(argc, argv);
+    MakePathsAbsolute(line);
     platform::MachineFaults() = line.faults;
     if (!line.trace.empty() && !platform::trace::Open(line.trace)) {
         std::fprintf(stderr, "rombix3: cannot create trace %s\n", line.trace.c_str());
         return UsageExit;
     }
+    EnterGameDirectory(line);
     if (!StartReplay(line)) {
         return platform::replay::RecordingExit;
     }
     if (line.headless) {
         StartHeadless(line);
     } else {
-        platform::sdl::Start();
+        platform::sdl::SetQuitHandler(game::ShutDown);
+        platform::sdl::Start(line.window);
     }
     game::RunGame();
 }

@@ -10,6 +10,7 @@
 #include "lib/picture_file.h"
 #include "lib/pixmap_source.h"
 #include "lib/tool_io.h"
+#include "text/font.h"
 
 namespace {
 
@@ -58,19 +59,10 @@ void DrawFrame(Image& image, const tools::PixmapFrame& frame, int x, int y, int 
     }
 }
 
+// The font frame (from 0) of a character, -1 for none: the game's own character map.
 int GlyphOf(unsigned char c) {
-    const std::string marks = ".,?!*-+=/()%@;><\\:'";
-    if (c >= 'a' && c <= 'z') {
-        c = static_cast<unsigned char>(c - 32);
-    }
-    if (c >= 'A' && c <= 'Z') {
-        return c - 'A';
-    }
-    if (c >= '0' && c <= '9') {
-        return 26 + c - '0';
-    }
-    size_t at = marks.find(static_cast<char>(c));
-    return at != std::string::npos ? 36 + int(at) : c == 156 ? 55 : -1;
+    int glyph = text::GlyphIndex(c);
+    return glyph < 0 ? -1 : glyph - 1;
 }
 
 int DrawGlyph(Image& image, const Art& art, int x, int y, int ink, char c) {
@@ -216,12 +208,12 @@ int Play(char** argv) {
     if (!LoadArt(argv, art, error) || !tools::ReadFile(argv[3], bytes, error)) {
         return Fail(error);
     }
-    size_t count = bytes.size() / tools::LevelRecordSize;
+    size_t count = bytes.size() / game::LevelRecordSize;
     if (!tools::ParseNumber(argv[4], 1, long(count), number)) {
         return Fail(std::string("no level ") + argv[4]);
     }
     tools::LevelSource level = tools::DecodeLevelRecord(
-        bytes.substr(size_t(number - 1) * tools::LevelRecordSize, tools::LevelRecordSize));
+        bytes.substr(size_t(number - 1) * game::LevelRecordSize, game::LevelRecordSize));
     Image image(320, 200, 174);
     for (int dy = -3; dy <= 3; ++dy) {
         for (int dx = -6; dx <= 6; ++dx) {

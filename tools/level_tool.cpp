@@ -1,12 +1,18 @@
-// Builds the level file from level sources, one level a file, in the order given; and writes
-// the sources of a level file back out.
+// Builds the level file from level sources, one level a file, in the order given; writes the
+// sources of a level file back out; and plays levels by their written solutions.
 //   level_tool build OUT.DAT LEVEL.txt...
 //   level_tool extract IN.DAT DIRECTORY
+//   level_tool play [--show] [--draws N] LEVEL.txt...   how each solution ends, and with how
+//       much time left; --show draws the cave after every tick; --draws N plays each N times
+//       more, with 1 to N random numbers thrown away first, to see how much it rests on luck
+//   level_tool script LEVEL.txt OUT           the headless script that plays it in the game
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
 
+#include "lib/level_play.h"
+#include "lib/level_script.h"
 #include "lib/level_source.h"
 #include "lib/tool_io.h"
 
@@ -46,14 +52,14 @@ int Extract(const std::string& in, const std::string& directory) {
     if (!tools::ReadFile(in, bytes, error)) {
         return Fail(error);
     }
-    size_t count = bytes.size() / tools::LevelRecordSize;
+    size_t count = bytes.size() / game::LevelRecordSize;
     if (count == 0) {
         return Fail(in + ": holds no whole level record");
     }
     std::filesystem::create_directories(directory);
     for (size_t i = 0; i < count; ++i) {
         tools::LevelSource level = tools::DecodeLevelRecord(
-            bytes.substr(i * tools::LevelRecordSize, tools::LevelRecordSize));
+            bytes.substr(i * game::LevelRecordSize, game::LevelRecordSize));
         std::string text;
         if (!tools::FormatLevelSource(level, text, error)) {
             return Fail(in + ": level " + std::to_string(i + 1) + ": " + error);
@@ -63,6 +69,83 @@ int Extract(const std::string& in, const std::string& directory) {
         if (!tools::WriteFile(directory + name, text, error)) {
             return Fail(error);
         }
+    }
+    return 0;
+}
+
+bool Load(const std::string& path, tools::LevelSource& level, std::string& steps,
+          std::string& error) {
+    std::string text;
+    if (!tools::ReadFile(path, text, error) || !tools::ParseLevelSource(path, text, level, error)) {
+        return false;
+    }
+    if (!tools::ExpandSolution(level.solution, steps) || steps.empty()) {
+        error = path + ": no solution to play";
+        return false;
+    }
+    return true;
+}
+
+const char* StateName(uint8_t state) {
+    static const char* const names[] = {"still playing", "dead", "completed", "quit",
+                                        "out of time"};
+    return state < 5 ? names[state] : "?";
+}
+
+int PlayOne(const std::string& path, bool show, int draws) {
+    tools::LevelSource level;
+    std::string steps, error;
+    if (!Load(path, level, steps, error)) {
+        return Fail(error);
+    }
+    tools::PlayOptions options;
+    if (show) {
+        options.afterTick = [](int tick) {
+            std::printf("tick %d\n%s", tick, tools::ShowCave().c_str());
+        };
+    }
+    tools::PlayOutcome outcome = tools::PlayLevel(level, steps, options);
+    std::printf("%s: %s after %d ticks at %d,%d with %d of %d, time left %d of %d, score %d\n",
+                path.c_str(), StateName(outcome.state), outcome.ticks, outcome.playerX,
+                outcome.playerY, outcome.diamondsTaken, outcome.diamondsNeeded, outcome.timeLeft,
+                level.timeLimit, outcome.score);
+    if (draws > 0) {
+        int completed = 0;
+        for (int n = 1; n <= draws; ++n) {
+            tools::PlayOptions shifted;
+            shifted.discardDraws = n;
+            completed += tools::PlayLevel(level, steps, shifted).state == 2 ? 1 : 0;
+        }
+        std::printf("  completed with %d of %d other random sequences\n", completed, draws);
+    }
+    return outcome.state == 2 ? 0 : 1;
+}
+
+int Play(int argc, char** argv) {
+    bool show = false;
+    long draws = 0;
+    int status = 0;
+    for (int i = 2; i < argc; ++i) {
+        std::string word = argv[i];
+        if (word == "--show") {
+            show = true;
+        } else if (word == "--draws") {
+            if (i + 1 >= argc || !tools::ParseNumber(argv[++i], 0, 100000, draws)) {
+                return Fail("--draws needs a number");
+            }
+        } else if (PlayOne(word, show, static_cast<int>(draws)) != 0) {
+            status = 1;
+        }
+    }
+    return status;
+}
+
+int Script(const std::string& path, const std::string& out) {
+    tools::LevelSource level;
+    std::string steps, error;
+    if (!Load(path, level, steps, error) ||
+        !tools::WriteFile(out, tools::MakeLevelScript(level, steps), error)) {
+        return Fail(error);
     }
     return 0;
 }
@@ -77,5 +160,13 @@ int main(int argc, char** argv) {
     if (mode == "extract" && argc == 4) {
         return Extract(argv[2], argv[3]);
     }
-    return Fail("usage: level_tool build OUT.DAT LEVEL.txt... | level_tool extract IN.DAT DIR");
+    if (mode == "play" && argc >= 3) {
+        return Play(argc, argv);
+    }
+    if (mode == "script" && argc == 4) {
+        return Script(argv[2], argv[3]);
+    }
+    return Fail(
+        "usage: level_tool build OUT.DAT LEVEL.txt... | level_tool extract IN.DAT DIR | "
+        "level_tool play [--show] [--draws N] LEVEL.txt... | level_tool script LEVEL.txt OUT");
 }

@@ -11,7 +11,7 @@ namespace {
 using namespace game;
 
 struct FallingState {
-    bool headCovered = false;
+    bool headCovered = false;  // the cell above the player was taken when the pass began
     bool crushedFromAbove = false;
     void (*viewUpdate)() = nullptr;
 };
@@ -84,8 +84,6 @@ void CheckHeadLanding() {
         }
     }
 }
-
-bool HeadCovered() { return falling.headCovered; }
 
 bool CrushedFromAbove() { return falling.crushedFromAbove; }
 

@@ -13,13 +13,12 @@ bool IsFreeForFall(int x, int y);
 // The landing rule: a diamond or boulder that arrived above the player in this tick kills it.
 void CheckHeadLanding();
 
-// The cell above the player was not empty when this tick's falling pass began.
-bool HeadCovered();
 // The player was killed by the landing rule in this tick.
 bool CrushedFromAbove();
 
-// A kill by the landing rule shows the view at once. The view module installs its update here;
-// none means there is nothing to draw.
+// A kill by the landing rule shows the view at once. The game installs the view's update here
+// when it starts; none (the rules run alone, as by tests and tools) means there is nothing to
+// draw.
 void SetLandingViewUpdate(void (*update)());
 
 void ResetFalling();

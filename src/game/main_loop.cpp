@@ -110,18 +110,7 @@ void ShowIntro() {
 }
 
 void Tick(uint16_t currentTick) {
-    play.TickCount = static_cast<int16_t>((play.TickCount + 1) % 100);
-    if (play.TickCount % 10 == 0) {
-        support::AddTo(play.TimeLeft, -1);
-    }
-    support::AddTo(play.IdleTicks, 1);
-    if (play.IdleTicks > IdleLimit) {
-        play.IdleTicks = 10;
-        play.PlayerPose = static_cast<int16_t>(27 + support::Random(6));
-    }
-    cave::UpdateFalling();
-    cave::UpdateCreatures();
-    cave::CheckHeadLanding();
+    TickRules();
     if (platform::trace::Enabled()) {
         platform::trace::Line("tick");
         TraceStateBlock();
@@ -313,6 +302,21 @@ void RunGame() {
     } while (play.PlayState != StateQuit);
     ShutDown();
     platform::Exit(0);
+}
+
+void TickRules() {
+    play.TickCount = static_cast<int16_t>((play.TickCount + 1) % 100);
+    if (play.TickCount % 10 == 0) {
+        support::AddTo(play.TimeLeft, -1);
+    }
+    support::AddTo(play.IdleTicks, 1);
+    if (play.IdleTicks > IdleLimit) {
+        play.IdleTicks = 10;
+        play.PlayerPose = static_cast<int16_t>(27 + support::Random(6));
+    }
+    cave::UpdateFalling();
+    cave::UpdateCreatures();
+    cave::CheckHeadLanding();
 }
 
 void StartUp() {

@@ -23,6 +23,10 @@ struct MainLoopState {
 // The devices and the graphics, in their order.
 void StartUp();
 
+// What a tick does to the level, before the loop's own steps: the tick count and the time, the
+// idle pose, falling, creatures and the landing rule.
+void TickRules();
+
 // Frees everything, shows the farewell screen and ends the program with exit code 0. Safe at
 // any moment, also from a backend (a window closed by the player): what was never acquired is
 // not released. A call made while the shut-down is already under way returns at once and lets

@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "ems/ems.h"
-#include "platform/files.h"
+#include "screen/frame_file.h"
 #include "screen/pages.h"
-#include "support/data_files.h"
 #include "support/runtime.h"
-#include "support/status.h"
 
 namespace screen {
 namespace {
 
 SpritesState sprites;
+
+constexpr FrameFileKind SpriteFile{"GFX", "Sprite File", "frames", MaxFrames, SpriteStoreBytes};
 
 bool Drawable(uint16_t n) {
     return n >= 1 && n <= DrawableSprites;
@@ -28,17 +28,6 @@ void SumFrameOffsets() {
             offset = static_cast<uint16_t>(offset + size.width * size.height);
         }
     }
-}
-
-void ReadOrStop(platform::files::File* file, uint8_t* buffer, uint32_t count) {
-    uint32_t got = 0;
-    if (platform::files::Read(file, buffer, count, got) != platform::files::Ok || got != count) {
-        support::RunTimeError(support::DiskReadError);
-    }
-}
-
-[[noreturn]] void TooLarge(std::string_view name, std::string_view what) {
-    support::FatalError("GFX", support::Concat({"Sprite File ", name, " holds more than ", what}));
 }
 
 // The pixels of one frame, column by column, clipped and with the transparent colour left out.
@@ -97,41 +86,13 @@ void InitSprites() {
 }
 
 uint16_t LoadSprites(std::string_view name) {
-    platform::files::File* file = nullptr;
-    if (platform::files::Open(support::LocateDataFile(name), platform::files::Access::Read, file) !=
-        platform::files::Ok) {
-        support::FatalError("GFX", support::Concat({"Unable to access Sprite File ", name}));
-    }
-    uint32_t size = 0;
-    if (platform::files::Size(file, size) != platform::files::Ok) {
-        support::RunTimeError(support::DiskReadError);
-    }
-    uint32_t position = FrameFileHeaderBytes;
-    if (position < size && platform::files::Seek(file, position) != platform::files::Ok) {
-        support::RunTimeError(support::DiskReadError);
-    }
     sprites.frameTable.fill(FrameSize{});
-    uint16_t count = 0;
-    int32_t storeOffset = 0;
-    while (position < size) {
-        if (count == MaxFrames) {
-            TooLarge(name, "512 frames");
-        }
-        uint8_t dimensions[2];
-        ReadOrStop(file, dimensions, 2);
-        const int32_t pixels = dimensions[0] * dimensions[1];
-        if (storeOffset + pixels > SpriteStoreBytes) {
-            TooLarge(name, "64000 pixel bytes");
-        }
-        ++count;
-        sprites.frameTable[count] = FrameSize{dimensions[0], dimensions[1]};
-        ReadOrStop(file, sprites.spriteStore + storeOffset, static_cast<uint32_t>(pixels));
-        storeOffset += pixels;
-        position += 2 + static_cast<uint32_t>(pixels);
-    }
-    platform::files::Close(file);
+    const int count = ReadFrameFile(name, SpriteFile, sprites.spriteStore,
+                                    [](int f, uint8_t width, uint8_t height) {
+                                        sprites.frameTable[f] = FrameSize{width, height};
+                                    });
     SumFrameOffsets();
-    return count;
+    return static_cast<uint16_t>(count);
 }
 
 void SetSpriteAnimation(uint16_t n, uint16_t first, uint16_t last, uint16_t delay) {

@@ -13,7 +13,6 @@ constexpr int MaxSprites = 512;
 constexpr int DrawableSprites = 511;
 constexpr int32_t SpriteStoreBytes = 64000;
 constexpr uint8_t TransparentColour = 255;
-constexpr uint32_t FrameFileHeaderBytes = 27;
 
 struct FrameSize {
     uint16_t width = 0;

@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/files.h"
+#include "screen/frame_file.h"
 #include "screen/pages.h"
-#include "support/data_files.h"
 #include "support/runtime.h"
-#include "support/status.h"
 
 namespace text {
 namespace {
 
-constexpr uint32_t HeaderBytes = 27;
 constexpr int FirstMarkGlyph = 37;
 // The punctuation marks in glyph order from glyph 37.
 constexpr std::string_view Marks = ".,?!*-+=/()%@;><\\:'";
@@ -21,16 +18,7 @@ constexpr int PoundGlyph = 56;
 
 FontState font;
 
-void ReadOrStop(platform::files::File* file, uint8_t* buffer, uint32_t count) {
-    uint32_t got = 0;
-    if (platform::files::Read(file, buffer, count, got) != platform::files::Ok || got != count) {
-        support::RunTimeError(support::DiskReadError);
-    }
-}
-
-[[noreturn]] void TooLarge(std::string_view name, std::string_view what) {
-    support::FatalError("FONT", support::Concat({"Font File ", name, " holds more than ", what}));
-}
+constexpr screen::FrameFileKind FontFile{"FONT", "Font File", "glyphs", MaxGlyphs, GlyphStoreBytes};
 
 // The glyphs lie back to back: glyph g begins after the pixels of glyphs 1 to g - 1.
 int32_t GlyphOffset(int glyph) {
@@ -106,38 +94,10 @@ void InitFont() {
 }
 
 void LoadFont(std::string_view name) {
-    platform::files::File* file = nullptr;
-    if (platform::files::Open(support::LocateDataFile(name), platform::files::Access::Read, file) !=
-        platform::files::Ok) {
-        support::FatalError("FONT", support::Concat({"Unable to access Font File ", name}));
-    }
-    uint32_t size = 0;
-    if (platform::files::Size(file, size) != platform::files::Ok) {
-        support::RunTimeError(support::DiskReadError);
-    }
-    uint32_t position = HeaderBytes;
-    if (position < size && platform::files::Seek(file, position) != platform::files::Ok) {
-        support::RunTimeError(support::DiskReadError);
-    }
-    int glyph = 1;
-    int32_t storeOffset = 0;
-    while (position < size) {
-        if (glyph > MaxGlyphs) {
-            TooLarge(name, "64 glyphs");
-        }
-        uint8_t dimensions[2];
-        ReadOrStop(file, dimensions, 2);
-        const int32_t pixels = dimensions[0] * dimensions[1];
-        if (storeOffset + pixels > GlyphStoreBytes) {
-            TooLarge(name, "64000 pixel bytes");
-        }
-        font.glyphTable[glyph] = GlyphSize{dimensions[0], dimensions[1]};
-        ReadOrStop(file, font.glyphStore + storeOffset, static_cast<uint32_t>(pixels));
-        storeOffset += pixels;
-        position += 2 + static_cast<uint32_t>(pixels);
-        ++glyph;
-    }
-    platform::files::Close(file);
+    screen::ReadFrameFile(name, FontFile, font.glyphStore,
+                          [](int g, uint8_t width, uint8_t height) {
+                              font.glyphTable[g] = GlyphSize{width, height};
+                          });
 }
 
 void FreeFont() {

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "game/cave_model.h"
 #include "lib/level_source.h"
 #include "lib/picture_file.h"
 #include "lib/pixmap_source.h"
@@ -33,14 +34,14 @@ int Count(const tools::LevelSource& level, uint16_t low, uint16_t high) {
 
 TEST(BuiltData, EveryLevelCanBeStartedAndFinished) {
     std::string file = Built("rombix3.DAT");
-    ASSERT_EQ(file.size() % tools::LevelRecordSize, 0u);
-    size_t count = file.size() / tools::LevelRecordSize;
+    ASSERT_EQ(file.size() % game::LevelRecordSize, 0u);
+    size_t count = file.size() / game::LevelRecordSize;
     EXPECT_GE(count, 20u);
     std::set<std::string> passwords;
     for (size_t i = 0; i < count; ++i) {
         SCOPED_TRACE("level " + std::to_string(i + 1));
-        tools::LevelSource level = tools::DecodeLevelRecord(
-            file.substr(i * tools::LevelRecordSize, tools::LevelRecordSize));
+        tools::LevelSource level =
+            tools::DecodeLevelRecord(file.substr(i * game::LevelRecordSize, game::LevelRecordSize));
         ASSERT_TRUE(level.startX >= 1 && level.startX <= 60 && level.startY >= 1 &&
                     level.startY <= 23);
         EXPECT_TRUE(Enterable(tools::CellAt(level, level.startX, level.startY)));

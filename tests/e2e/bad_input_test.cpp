@@ -109,8 +109,10 @@ const Case LevelFileCases[] = {
      [](const GameDir& d) { Put(d, "rombix3.DAT", BuiltFile("rombix3.DAT").substr(0, 3000)); }, 0,
      "Thank you for playing Rombix 3!"},
     {"level starting outside the cave",
-     [](const GameDir& d) { Put(d, "rombix3.DAT", WithByte(BuiltFile("rombix3.DAT"), 4, 0)); }, 5,
-     "LEVEL ERROR: Level 1 starts outside the cave, at column 0 row 2" + Terminated},
+     [](const GameDir& d) {
+         Put(d, "rombix3.DAT", WithByte(WithByte(BuiltFile("rombix3.DAT"), 4, 0), 5, 2));
+     },
+     5, "LEVEL ERROR: Level 1 starts outside the cave, at column 0 row 2" + Terminated},
     {"level file of random bytes",
      [](const GameDir& d) { Put(d, "rombix3.DAT", Garbage(2 * 2779, 1)); }, 5,
      "LEVEL ERROR: Level 1 starts outside the cave, at column 255 row 137" + Terminated},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "screen/frame_file.h"
 #include "screen_fixture.h"
 #include "temp_dir.h"
 

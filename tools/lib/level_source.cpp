@@ -1,44 +1,30 @@
 #include "lib/level_source.h"
 
+#include <algorithm>
+
+#include "cave/player.h"
+#include "game/cave_text.h"
+#include "game/title.h"
 #include "lib/tool_io.h"
 
 namespace tools {
 
 namespace {
 
+using game::CaveColumns;
+using game::CaveRows;
+
 constexpr char StartMarker = 'P';
-constexpr int CellWall = 2, CellBoulder = 4, CellSafe = 7, CellHive = 14, CellExit = 15;
 
-struct CellName {
-    uint16_t code;
-    char symbol;
-};
-
-constexpr CellName CellNames[] = {
-    {0, '.'},  {1, ':'},  {2, '#'},  {3, '*'},  {4, 'O'},  {5, 'X'},  {6, 'k'},
-    {7, 'S'},  {8, '%'},  {9, '^'},  {10, '>'}, {11, 'v'}, {12, '<'}, {13, 'N'},
-    {14, 'H'}, {15, 'E'}, {26, '@'}, {33, '['}, {34, ']'}, {35, '='},
-};
-
-bool CodeOfChar(char symbol, uint16_t& code) {
-    for (const CellName& name : CellNames) {
-        if (name.symbol == symbol) {
-            code = name.code;
-            return true;
-        }
-    }
-    return false;
-}
-
-// The characters the title screen's password entry accepts, after upper-casing.
-bool Typeable(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           std::string(" !()*-./:?\\_").find(c) != std::string::npos;
-}
-
-bool PlayerCanEnter(uint16_t code) {
-    return code != CellWall && code != CellBoulder && code != CellSafe && code != CellHive &&
-           code != CellExit && code != 33 && code != 34 && code != 35;
+LevelSource FromLevelRecord(const game::LevelRecord& record) {
+    LevelSource level;
+    level.bestScore = record.BestScore;
+    level.timeLimit = record.TimeLimit;
+    level.startX = record.StartX;
+    level.startY = record.StartY;
+    std::copy_n(record.Cells, game::CaveCellCount, level.cells.begin());
+    level.password = game::PasswordText(record);
+    return level;
 }
 
 struct Parser {
@@ -54,18 +40,18 @@ struct Parser {
     }
 
     bool ParseRow(int line, int y, const std::string& row) {
-        if (static_cast<int>(row.size()) != CaveWidth) {
+        if (static_cast<int>(row.size()) != CaveColumns) {
             return Fail(line, "cave row " + std::to_string(y) + " has " +
                                   std::to_string(row.size()) + " cells; 60 are needed");
         }
-        for (int x = 1; x <= CaveWidth; ++x) {
+        for (int x = 1; x <= CaveColumns; ++x) {
             char symbol = row[x - 1];
-            uint16_t code = 0;
+            game::CellCode code = game::CellEmpty;
             if (symbol == StartMarker) {
                 ++markers;
                 level.startX = x;
                 level.startY = y;
-            } else if (!CodeOfChar(symbol, code)) {
+            } else if (!game::CellCodeOfChar(symbol, code)) {
                 return Fail(line, "column " + std::to_string(x) + ": unknown cell '" +
                                       std::string(1, symbol) + "'");
             }
@@ -75,11 +61,12 @@ struct Parser {
     }
 
     bool ParsePassword(int line, const std::string& rest) {
-        if (rest.size() > PasswordLimit) {
+        if (rest.size() > game::PasswordLength) {
             return Fail(line, "the password has more than 12 characters");
         }
         for (char c : rest) {
-            if (!Typeable(c)) {
+            // As the title screen's entry takes it once upper-cased.
+            if (!game::IsInputCharacter(static_cast<uint8_t>(c))) {
                 return Fail(line, "the password character '" + std::string(1, c) +
                                       "' cannot be typed at the title screen");
             }
@@ -107,8 +94,8 @@ struct Parser {
         }
         if (key == "start") {
             long x = 0, y = 0;
-            if (words.size() != 3 || !ParseNumber(words[1], 1, CaveWidth, x) ||
-                !ParseNumber(words[2], 1, CaveHeight, y)) {
+            if (words.size() != 3 || !ParseNumber(words[1], 1, CaveColumns, x) ||
+                !ParseNumber(words[2], 1, CaveRows, y)) {
                 return Fail(line, "start needs a column 1-60 and a row 1-23");
             }
             level.startX = static_cast<int>(x);
@@ -144,7 +131,7 @@ struct Parser {
             return Fail(lastLine,
                         "the start must be given once: one P in the cave or a start line");
         }
-        if (!PlayerCanEnter(CellAt(level, level.startX, level.startY))) {
+        if (!cave::PlayerCanEnter(CellAt(level, level.startX, level.startY))) {
             return Fail(lastLine, "the start cell cannot be entered");
         }
         return true;
@@ -152,23 +139,6 @@ struct Parser {
 };
 
 }  // namespace
-
-uint16_t& CellAt(LevelSource& level, int x, int y) {
-    return level.cells[(x - 1) * CaveHeight + (y - 1)];
-}
-
-uint16_t CellAt(const LevelSource& level, int x, int y) {
-    return level.cells[(x - 1) * CaveHeight + (y - 1)];
-}
-
-char CellChar(uint16_t code) {
-    for (const CellName& name : CellNames) {
-        if (name.code == code) {
-            return name.symbol;
-        }
-    }
-    return 0;
-}
 
 bool ParseLevelSource(const std::string& path, const std::string& text, LevelSource& level,
                       std::string& error) {
@@ -191,7 +161,7 @@ bool ParseLevelSource(const std::string& path, const std::string& text, LevelSou
             return parser.Fail(i + 1, "a second cave");
         }
         parser.seen[2] = true;
-        for (int y = 1; y <= CaveHeight; ++y) {
+        for (int y = 1; y <= CaveRows; ++y) {
             if (i + y >= count) {
                 return parser.Fail(
                     count, "the cave has " + std::to_string(y - 1) + " rows; 23 are needed");
@@ -200,7 +170,7 @@ bool ParseLevelSource(const std::string& path, const std::string& text, LevelSou
                 return false;
             }
         }
-        i += CaveHeight;
+        i += CaveRows;
     }
     return parser.Finish(count);
 }
@@ -211,8 +181,8 @@ bool FormatLevelSource(const LevelSource& level, std::string& text, std::string&
     if (level.bestScore != 0) {
         text += "best " + std::to_string(level.bestScore) + "\n";
     }
-    bool marked = level.startX >= 1 && level.startX <= CaveWidth && level.startY >= 1 &&
-                  level.startY <= CaveHeight && CellAt(level, level.startX, level.startY) == 0;
+    bool marked = game::InCave(level.startX, level.startY) &&
+                  CellAt(level, level.startX, level.startY) == game::CellEmpty;
     if (!marked) {
         text += "start " + std::to_string(level.startX) + " " + std::to_string(level.startY) + "\n";
     }
@@ -220,12 +190,12 @@ bool FormatLevelSource(const LevelSource& level, std::string& text, std::string&
         text += "solution " + level.solution + "\n";
     }
     text += "cave\n";
-    for (int y = 1; y <= CaveHeight; ++y) {
-        for (int x = 1; x <= CaveWidth; ++x) {
-            uint16_t code = CellAt(level, x, y);
-            char symbol =
-                marked && x == level.startX && y == level.startY ? StartMarker : CellChar(code);
-            if (symbol == 0) {
+    for (int y = 1; y <= CaveRows; ++y) {
+        for (int x = 1; x <= CaveColumns; ++x) {
+            game::CellCode code = CellAt(level, x, y);
+            char symbol = marked && x == level.startX && y == level.startY ? StartMarker
+                                                                           : game::CellChar(code);
+            if (symbol == '?') {
                 error = "cell (" + std::to_string(x) + ", " + std::to_string(y) + ") holds code " +
                         std::to_string(code) + ", which has no cave character";
                 return false;
@@ -237,48 +207,36 @@ bool FormatLevelSource(const LevelSource& level, std::string& text, std::string&
     return true;
 }
 
-std::string EncodeLevelRecord(const LevelSource& level) {
-    std::string record(LevelRecordSize, '\0');
-    auto put16 = [&record](int offset, int value) {
-        record[offset] = static_cast<char>(value & 0xFF);
-        record[offset + 1] = static_cast<char>((value >> 8) & 0xFF);
-    };
-    put16(0, level.bestScore);
-    put16(2, level.timeLimit);
-    record[4] = static_cast<char>(level.startX);
-    record[5] = static_cast<char>(level.startY);
-    for (int i = 0; i < CaveWidth * CaveHeight; ++i) {
-        put16(6 + 2 * i, level.cells[i]);
-    }
-    record[2766] = static_cast<char>(level.password.size());
-    for (size_t i = 0; i < level.password.size() && i < PasswordLimit; ++i) {
-        record[2767 + i] = level.password[i];
-    }
+game::LevelRecord ToLevelRecord(const LevelSource& level) {
+    game::LevelRecord record;
+    record.BestScore = static_cast<uint16_t>(level.bestScore);
+    record.TimeLimit = static_cast<uint16_t>(level.timeLimit);
+    record.StartX = static_cast<uint8_t>(level.startX);
+    record.StartY = static_cast<uint8_t>(level.startY);
+    std::copy(level.cells.begin(), level.cells.end(), record.Cells);
+    record.Password[0] = static_cast<uint8_t>(level.password.size());
+    std::copy_n(level.password.begin(), std::min(level.password.size(), game::PasswordLength),
+                record.Password + 1);
     return record;
 }
 
-LevelSource DecodeLevelRecord(const std::string& record) {
-    LevelSource level;
-    auto get16 = [&record](int offset) {
-        return static_cast<uint16_t>(static_cast<uint8_t>(record[offset]) |
-                                     (static_cast<uint8_t>(record[offset + 1]) << 8));
-    };
-    level.bestScore = get16(0);
-    level.timeLimit = get16(2);
-    level.startX = static_cast<uint8_t>(record[4]);
-    level.startY = static_cast<uint8_t>(record[5]);
-    for (int i = 0; i < CaveWidth * CaveHeight; ++i) {
-        level.cells[i] = get16(6 + 2 * i);
-    }
-    int length = static_cast<uint8_t>(record[2766]);
-    level.password = record.substr(2767, length > PasswordLimit ? PasswordLimit : length);
-    return level;
+std::string EncodeLevelRecord(const LevelSource& level) {
+    std::string bytes(game::LevelRecordSize, '\0');
+    game::EncodeRecord(ToLevelRecord(level), reinterpret_cast<uint8_t*>(bytes.data()));
+    return bytes;
+}
+
+LevelSource DecodeLevelRecord(const std::string& bytes) {
+    game::LevelRecord record;
+    game::DecodeRecord(reinterpret_cast<const uint8_t*>(bytes.data()), record);
+    return FromLevelRecord(record);
 }
 
 int CountCollectables(const LevelSource& level) {
     int count = 0;
-    for (uint16_t code : level.cells) {
-        count += code == 3 || code == CellSafe || code == CellHive ? 1 : 0;
+    for (game::CellCode code : level.cells) {
+        count +=
+            code == game::CellDiamond || code == game::CellSafe || code == game::CellHive ? 1 : 0;
     }
     return count;
 }
@@ -298,14 +256,10 @@ bool ExpandSolution(const std::string& steps, std::string& ticks) {
     return true;
 }
 
-}  // namespace tools
-
-namespace tools {
-
 bool CheckLevelFinishable(const LevelSource& level, std::string& problem) {
     bool exit = false;
-    for (uint16_t code : level.cells) {
-        exit = exit || code == 15 || code == 26;
+    for (game::CellCode code : level.cells) {
+        exit = exit || code == game::CellExit || code == game::CellOpenExit;
     }
     if (!exit) {
         problem = "the cave has no exit (E)";

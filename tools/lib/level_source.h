@@ -13,38 +13,39 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <string>
 #include <vector>
 
-namespace tools {
+#include "game/cave_model.h"
 
-constexpr int CaveWidth = 60;
-constexpr int CaveHeight = 23;
-constexpr int LevelRecordSize = 2779;
-constexpr int PasswordLimit = 12;
+namespace tools {
 
 struct LevelSource {
     int bestScore = 0;
     int timeLimit = 0;
     int startX = 0;
     int startY = 0;
-    std::array<uint16_t, CaveWidth * CaveHeight> cells{};  // column by column, as stored
+    std::array<game::CellCode, game::CaveCellCount> cells{};  // column by column, as stored
     std::string password;
     std::string solution;  // the steps, blank-separated, as written
 };
 
-uint16_t& CellAt(LevelSource& level, int x, int y);
-uint16_t CellAt(const LevelSource& level, int x, int y);
-
-// The character of a cell code in a cave source; 0 for a code without one.
-char CellChar(uint16_t code);
+inline game::CellCode& CellAt(LevelSource& level, int x, int y) {
+    return level.cells[static_cast<size_t>(game::CellIndex(x, y))];
+}
+inline game::CellCode CellAt(const LevelSource& level, int x, int y) {
+    return level.cells[static_cast<size_t>(game::CellIndex(x, y))];
+}
 
 bool ParseLevelSource(const std::string& path, const std::string& text, LevelSource& level,
                       std::string& error);
 // False (with the reason) when a cell code has no character in the source form.
 bool FormatLevelSource(const LevelSource& level, std::string& text, std::string& error);
 
+// The level as the game holds it in memory.
+game::LevelRecord ToLevelRecord(const LevelSource& level);
+
+// The record as the level file stores it: game::LevelRecordSize bytes.
 std::string EncodeLevelRecord(const LevelSource& level);
 LevelSource DecodeLevelRecord(const std::string& record);
 
@@ -53,10 +54,6 @@ int CountCollectables(const LevelSource& level);
 
 // The steps of a solution, expanded to one letter a tick; false on a malformed step.
 bool ExpandSolution(const std::string& steps, std::string& ticks);
-
-}  // namespace tools
-
-namespace tools {
 
 // What makes a level impossible to finish whatever the player does: no exit, or nothing to
 // collect (the exits open only when a diamond is taken). False with the reason.

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/headless/png_file.h"
+
 namespace tools {
 
 namespace {
@@ -108,42 +110,19 @@ bool DecodePictureFile(const std::string& path, const std::string& bytes,
 bool WriteIndexedPng(const std::string& path, int width, int height,
                      const std::vector<uint8_t>& pixels, const Palette& palette,
                      std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        error = path + ": cannot open for writing";
-        return false;
+    using platform::headless::PngResult;
+    switch (platform::headless::WriteIndexedPng(path, width, height, pixels.data(),
+                                                palette.levels.data())) {
+        case PngResult::Written:
+            return true;
+        case PngResult::CannotCreate:
+            error = path + ": cannot open for writing";
+            return false;
+        case PngResult::CannotWrite:
+            error = path + ": cannot write";
+            return false;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        error = path + ": cannot write";
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    std::string wide = PaletteBytes(palette);
-    png_color colours[256];
-    for (int i = 0; i < 256; ++i) {
-        colours[i] =
-            png_color{static_cast<png_byte>(wide[i * 3]), static_cast<png_byte>(wide[i * 3 + 1]),
-                      static_cast<png_byte>(wide[i * 3 + 2])};
-    }
-    png_set_PLTE(png, info, colours, 256);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
-        png_write_row(png, pixels.data() + static_cast<size_t>(y * width));
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    if (std::fclose(file) != 0) {
-        error = path + ": cannot write";
-        return false;
-    }
-    return true;
+    return false;
 }
 
 bool ReadIndexedPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& pixels,

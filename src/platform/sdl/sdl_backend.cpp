@@ -1,171 +1,349 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <string>
+#include <thread>
 
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/headless/headless.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/sdl/frame_log.h"
+#include "platform/sdl/gamepads.h"
+#include "platform/sdl/keys.h"
+#include "platform/sdl/pacer.h"
+#include "platform/sdl/screen.h"
 #include "platform/trace.h"
-#include "platform/vga.h"
 
 namespace platform::sdl {
 namespace {
 
-struct SdlState {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    bool dirty = true;
+using SteadyClock = std::chrono::steady_clock;
+
+// A program that keeps looking at the clock or the keyboard without showing anything is waiting
+// for something: after this many looks in a row it rests a millisecond, so no core is burnt.
+constexpr int LooksBeforeRest = 8;
+constexpr auto Rest = std::chrono::milliseconds(1);
+constexpr auto EventInterval = std::chrono::milliseconds(1);  // desktop events, at most this often
+constexpr uint64_t LongestKeyWaitMillis = 10;
+
+struct BackendState {
+    bool sdlStarted = false;
+    void (*quit)() = nullptr;
+    bool quitting = false;
+    int looksSinceRest = 0;
+    SteadyClock::time_point lastEvents{};
 };
 
-SdlState sdl;
+BackendState backend;
 
-uint32_t ReadClock() {
+// --- Shortcuts of the window -------------------------------------------------------------
+
+std::string ShotName() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    auto since = std::chrono::system_clock::now().time_since_epoch();
-    uint32_t hundredths =
-        static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count() %
-                              1000 / 10);
-    return static_cast<uint32_t>(local.tm_hour * 360000 + local.tm_min * 6000 +
-                                 local.tm_sec * 100) +
-           hundredths;
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string name = std::string("rombix3-") + stamp + ".png";
+    for (int n = 2; files::IsOrdinaryFile(name); ++n) {
+        name = std::string("rombix3-") + stamp + "-" + std::to_string(n) + ".png";
+    }
+    return name;
 }
 
-void Present() {
-    if (sdl.texture == nullptr) {
-        return;
+void SaveScreenshot() {
+    std::string name = ShotName();
+    std::string error;
+    if (headless::WriteShot(name, error)) {
+        std::fprintf(stderr, "Screenshot saved to %s\n", files::FullPath(name).c_str());
+    } else {
+        std::fprintf(stderr, "Screenshot not saved: %s\n", error.c_str());
     }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(sdl.texture, nullptr, &pixels, &pitch) != 0) {
-        return;
+}
+
+// Keys that work the window rather than the game; true when the key was one.
+bool WindowShortcut(const SDL_KeyboardEvent& event) {
+    SDL_Keycode key = event.keysym.sym;
+    bool alt = (event.keysym.mod & KMOD_ALT) != 0;
+    bool fullscreen = key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER));
+    if (!fullscreen && key != SDLK_F12) {
+        return false;
     }
-    const uint8_t* memory = vga::DisplayMemory();
-    const uint8_t* dac = vga::Dac();
-    for (int y = 0; y < vga::Height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-        for (int x = 0; x < vga::Width; ++x) {
-            const uint8_t* c = dac + memory[y * vga::Width + x] * 3;
-            auto widen = [](uint8_t v) { return static_cast<uint32_t>((v << 2) | (v >> 4)); };
-            row[x] = 0xFF000000u | widen(c[0]) << 16 | widen(c[1]) << 8 | widen(c[2]);
+    if (event.repeat == 0) {
+        if (fullscreen) {
+            screen::ToggleFullscreen();
+        } else {
+            SaveScreenshot();
         }
     }
-    SDL_UnlockTexture(sdl.texture);
-    SDL_RenderClear(sdl.renderer);
-    SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
-    SDL_RenderPresent(sdl.renderer);
-    sdl.dirty = false;
+    return true;
 }
 
-void PressKey(const SDL_KeyboardEvent& key) {
-    switch (key.keysym.sym) {
-        case SDLK_UP:
-            keyboard::Press(0, 72);
-            return;
-        case SDLK_DOWN:
-            keyboard::Press(0, 80);
-            return;
-        case SDLK_LEFT:
-            keyboard::Press(0, 75);
-            return;
-        case SDLK_RIGHT:
-            keyboard::Press(0, 77);
-            return;
-        case SDLK_ESCAPE:
-            keyboard::Press(27, 1);
-            return;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            keyboard::Press(13, 28);
-            return;
-        case SDLK_BACKSPACE:
-            keyboard::Press(8, 14);
-            return;
+// --- Events -----------------------------------------------------------------------------------
+
+// The window was closed: the game's orderly shut-down, which ends the program. When it returns,
+// a shut-down is already under way and is left to finish.
+void Quit() {
+    if (backend.quitting) {
+        return;
+    }
+    backend.quitting = true;
+    screen::Hide();
+    if (backend.quit == nullptr) {
+        Exit(0);
+    }
+    backend.quit();
+}
+
+void HandleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            screen::Redraw();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            ReleaseKeys();
+            break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            screen::RefreshRateChanged();
+            break;
         default:
-            return;
+            break;
     }
 }
 
-void PumpEvents() {
+void HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            Quit();
+            break;
+        case SDL_KEYDOWN:
+            if (!WindowShortcut(event.key)) {
+                HandleKeyDown(event.key);
+            }
+            break;
+        case SDL_KEYUP:
+            HandleKeyUp(event.key);
+            break;
+        case SDL_TEXTINPUT:
+            HandleText(event.text);
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(event.window);
+            break;
+        case SDL_JOYDEVICEADDED:
+            HandleDeviceAdded(event.jdevice.which);
+            break;
+        case SDL_JOYDEVICEREMOVED:
+            HandleDeviceRemoved(event.jdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            HandleControllerButton(event.cbutton);
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            screen::Redraw();
+            break;
+        default:
+            break;
+    }
+}
+
+void TakeEvents() {
+    if (!backend.sdlStarted) {
+        return;
+    }
+    backend.lastEvents = SteadyClock::now();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) {
-            Exit(0);
-        } else if (event.type == SDL_KEYDOWN) {
-            PressKey(event.key);
-        } else if (event.type == SDL_TEXTINPUT) {
-            for (const char* c = event.text.text; *c != 0; ++c) {
-                if (static_cast<unsigned char>(*c) < 128) {
-                    keyboard::Press(static_cast<uint8_t>(*c), 0);
-                }
-            }
-        }
+        HandleEvent(event);
     }
-    if (sdl.dirty) {
-        Present();
+    PressRepeats();
+}
+
+// A look at the clock, the keyboard or the joystick.
+void Look() {
+    if (SteadyClock::now() - backend.lastEvents >= EventInterval) {
+        TakeEvents();
+    } else {
+        PressRepeats();
+    }
+    if (++backend.looksSinceRest > LooksBeforeRest) {
+        std::this_thread::sleep_for(Rest);
+        backend.looksSinceRest = 0;
     }
 }
 
-uint32_t Clock() {
-    PumpEvents();
-    return ReadClock();
+// --- The machine's backend -------------------------------------------------------------------
+
+uint32_t TimeOfDay() {
+    auto now = std::chrono::system_clock::now();
+    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      now - std::chrono::system_clock::from_time_t(seconds))
+                      .count();
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return static_cast<uint32_t>(local.tm_hour * 360000 + local.tm_min * 6000 + local.tm_sec * 100 +
+                                 millis / 10);
 }
 
-void BeforeKeyTest() { PumpEvents(); }
+uint32_t ReadClock() {
+    Look();
+    return TimeOfDay();
+}
+
+void BeforeKeyTest() {
+    Look();
+}
 
 void WaitForKey() {
-    SDL_Delay(5);
-    PumpEvents();
+    backend.looksSinceRest = 0;
+    if (!backend.sdlStarted) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(LongestKeyWaitMillis));
+        return;
+    }
+    uint64_t now = SDL_GetTicks64();
+    uint64_t due = NextRepeatMillis();
+    uint64_t wait = due <= now ? 0 : std::min(due - now, LongestKeyWaitMillis);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(wait))) {
+        HandleEvent(event);
+    }
+    TakeEvents();
 }
 
-void Pause(uint32_t millis) { SDL_Delay(millis); }
+void Pause(uint32_t millis) {
+    auto end = SteadyClock::now() + std::chrono::milliseconds(millis);
+    for (auto now = SteadyClock::now(); now < end; now = SteadyClock::now()) {
+        std::this_thread::sleep_for(std::min<SteadyClock::duration>(end - now, Rest * 10));
+        TakeEvents();
+    }
+    backend.looksSinceRest = 0;
+}
 
-void DisplayWritten() { sdl.dirty = true; }
+// Until just before the next refresh, or until a key arrives: a key pressed while the program
+// waits is taken at once, and drawn in time for that refresh.
+void WaitForRefresh() {
+    int keysBefore = keyboard::WaitingCount();
+    for (auto wake = pacer::SkipWake();;) {
+        auto now = SteadyClock::now();
+        if (now >= wake) {
+            pacer::Skipped();
+            return;
+        }
+        auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count();
+        uint64_t repeat = NextRepeatMillis();
+        uint64_t ticks = SDL_GetTicks64();
+        if (repeat != UINT64_MAX) {
+            millis = std::min<long long>(millis, repeat > ticks ? repeat - ticks : 0);
+        }
+        SDL_Event event;
+        if (millis <= 0) {
+            std::this_thread::sleep_until(std::min(wake, now + Rest));
+        } else if (SDL_WaitEventTimeout(&event, static_cast<int>(millis))) {
+            HandleEvent(event);
+        }
+        TakeEvents();
+        if (keyboard::WaitingCount() > keysBefore) {
+            return;
+        }
+    }
+}
 
-JoystickReading ReadJoystick() { return JoystickReading{}; }
+void DisplayWritten() {
+    TakeEvents();
+    if (!screen::Show()) {
+        WaitForRefresh();
+    }
+    backend.looksSinceRest = 0;
+}
+
+JoystickReading ReadJoystick() {
+    Look();
+    return ReadPads();
+}
 
 void BeforeExit(int) {
     trace::Close();
-    if (sdl.window != nullptr) {
-        SDL_DestroyWindow(sdl.window);
+    frame_log::Close();
+    if (backend.sdlStarted) {
+        ClosePads();
+        screen::Close();
+        SDL_Quit();
+        backend.sdlStarted = false;
     }
-    SDL_Quit();
 }
 
-bool OpenWindow() {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+// Where no desktop answers, SDL falls back on windows that nobody can see; those are only for
+// whoever asks for them by name (SDL_VIDEODRIVER).
+bool DesktopDriver(std::string& why) {
+    std::string driver = SDL_GetCurrentVideoDriver();
+    if ((driver != "offscreen" && driver != "dummy") ||
+        !files::Environment("SDL_VIDEODRIVER").empty()) {
+        return true;
+    }
+    std::string display = files::Environment("DISPLAY");
+    why = "no desktop to show it on (" +
+          (display.empty() ? std::string("DISPLAY is not set")
+                           : "DISPLAY " + display + " does not answer") +
+          ")";
+    return false;
+}
+
+bool OpenWindow(const Options& options, std::string& why) {
+    // Wayland names the window's application by this; it matches the desktop file.
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "org.rombix3.Rombix3", 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, "Rombix 3");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        why = SDL_GetError();
         return false;
     }
-    sdl.window = SDL_CreateWindow("Rombix 3", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960,
-                                  720, SDL_WINDOW_RESIZABLE);
-    if (sdl.window == nullptr) {
+    backend.sdlStarted = true;
+    if (!DesktopDriver(why)) {
+        SDL_Quit();
+        backend.sdlStarted = false;
         return false;
     }
-    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (sdl.renderer == nullptr) {
+    frame_log::Open();
+    if (!screen::Open(screen::Options{options.fullscreen, options.squarePixels}, why)) {
+        SDL_Quit();
+        backend.sdlStarted = false;
         return false;
     }
-    SDL_RenderSetLogicalSize(sdl.renderer, 320, 240);
-    sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, vga::Width, vga::Height);
-    return sdl.texture != nullptr;
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // without it there is simply no joystick
+    SDL_StartTextInput();
+    return true;
 }
 
 }  // namespace
 
-void Start() {
-    if (!OpenWindow()) {
-        std::printf("No window could be opened: %s\n", SDL_GetError());
+void Start(const Options& options) {
+    auto quit = backend.quit;
+    backend = BackendState{};
+    backend.quit = quit;
+    ResetKeys();
+    std::string why;
+    bool windowed = OpenWindow(options, why);
+    console::SetOutput(windowed && isatty(STDOUT_FILENO) ? console::Output::Terminal
+                                                         : console::Output::Plain);
+    if (!windowed) {
+        std::fprintf(stderr, "rombix3: no window could be opened: %s\n", why.c_str());
         MachineFaults().noVga = true;
     }
-    SDL_StartTextInput();
-    InstallBackend(
-        Backend{Clock, BeforeKeyTest, WaitForKey, Pause, DisplayWritten, ReadJoystick, BeforeExit});
+    InstallBackend(Backend{ReadClock, BeforeKeyTest, WaitForKey, Pause, DisplayWritten,
+                           ReadJoystick, BeforeExit});
+}
+
+void SetQuitHandler(void (*handler)()) {
+    backend.quit = handler;
 }
 
 }  // namespace platform::sdl

@@ -4,8 +4,18 @@
 
 namespace platform::sdl {
 
+struct Options {
+    bool fullscreen = false;
+    bool squarePixels = false;  // pixels as wide as tall instead of the 4:3 picture
+};
+
 // Opens the window and installs the backend. Where no window can be opened it says why on the
 // console and leaves the machine without VGA, so the game stops as it does on such a machine.
-void Start();
+void Start(const Options& options);
+
+// What closing the window does: the game's orderly shut-down, which ends the program (or returns
+// when one is already under way). Without one, closing the window ends the program at once with
+// exit code 0.
+void SetQuitHandler(void (*handler)());
 
 }  // namespace platform::sdl

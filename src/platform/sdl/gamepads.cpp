@@ -1,0 +1,141 @@
+#include "platform/sdl/gamepads.h"
+
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "platform/sdl/pad_reading.h"
+
+namespace platform::sdl {
+namespace {
+
+struct Pad {
+    SDL_JoystickID instance = -1;
+    SDL_GameController* controller = nullptr;  // with a mapping
+    SDL_Joystick* joystick = nullptr;          // without one
+};
+
+struct GamepadsState {
+    std::vector<Pad> pads;  // in the order they were attached
+};
+
+GamepadsState gamepads;
+
+bool Pressed(SDL_GameController* controller, SDL_GameControllerButton button) {
+    return SDL_GameControllerGetButton(controller, button) != 0;
+}
+
+PadState ControllerState(SDL_GameController* controller) {
+    PadState state;
+    state.attached = true;
+    state.stickX = SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX);
+    state.stickY = SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY);
+    state.up = Pressed(controller, SDL_CONTROLLER_BUTTON_DPAD_UP);
+    state.down = Pressed(controller, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    state.left = Pressed(controller, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    state.right = Pressed(controller, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    state.button1 = Pressed(controller, SDL_CONTROLLER_BUTTON_A);
+    state.button2 = Pressed(controller, SDL_CONTROLLER_BUTTON_B);
+    return state;
+}
+
+PadState JoystickState(SDL_Joystick* joystick) {
+    PadState state;
+    state.attached = true;
+    if (SDL_JoystickNumAxes(joystick) >= 2) {
+        state.stickX = SDL_JoystickGetAxis(joystick, 0);
+        state.stickY = SDL_JoystickGetAxis(joystick, 1);
+    }
+    if (SDL_JoystickNumHats(joystick) >= 1) {
+        Uint8 hat = SDL_JoystickGetHat(joystick, 0);
+        state.up = (hat & SDL_HAT_UP) != 0;
+        state.down = (hat & SDL_HAT_DOWN) != 0;
+        state.left = (hat & SDL_HAT_LEFT) != 0;
+        state.right = (hat & SDL_HAT_RIGHT) != 0;
+    }
+    state.button1 = SDL_JoystickGetButton(joystick, 0) != 0;
+    state.button2 = SDL_JoystickGetButton(joystick, 1) != 0;
+    return state;
+}
+
+PadState StateOf(size_t slot) {
+    if (slot >= gamepads.pads.size()) {
+        return PadState{};
+    }
+    const Pad& pad = gamepads.pads[slot];
+    return pad.controller ? ControllerState(pad.controller) : JoystickState(pad.joystick);
+}
+
+void Close(Pad& pad) {
+    if (pad.controller) {
+        SDL_GameControllerClose(pad.controller);
+    } else if (pad.joystick) {
+        SDL_JoystickClose(pad.joystick);
+    }
+}
+
+}  // namespace
+
+void HandleDeviceAdded(int deviceIndex) {
+    SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    for (const Pad& pad : gamepads.pads) {
+        if (pad.instance == instance) {
+            return;  // announced both as a joystick and as a controller
+        }
+    }
+    Pad pad;
+    pad.instance = instance;
+    if (SDL_IsGameController(deviceIndex)) {
+        pad.controller = SDL_GameControllerOpen(deviceIndex);
+    } else {
+        pad.joystick = SDL_JoystickOpen(deviceIndex);
+    }
+    if (pad.controller || pad.joystick) {
+        gamepads.pads.push_back(pad);
+    }
+}
+
+void HandleDeviceRemoved(SDL_JoystickID instance) {
+    for (auto it = gamepads.pads.begin(); it != gamepads.pads.end(); ++it) {
+        if (it->instance == instance) {
+            Close(*it);
+            gamepads.pads.erase(it);
+            return;
+        }
+    }
+}
+
+void HandleControllerButton(const SDL_ControllerButtonEvent& event) {
+    switch (event.button) {
+        case SDL_CONTROLLER_BUTTON_START:
+            keyboard::Press(13, 28);
+            break;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            keyboard::Press(27, 1);
+            break;
+        case SDL_CONTROLLER_BUTTON_Y:
+            keyboard::Press('Y', 21);
+            break;
+        case SDL_CONTROLLER_BUTTON_X:
+            keyboard::Press('N', 49);
+            break;
+        default:
+            break;
+    }
+}
+
+JoystickReading ReadPads() {
+    return ReadingOf(StateOf(0), StateOf(1));
+}
+
+int AttachedPads() {
+    return static_cast<int>(gamepads.pads.size());
+}
+
+void ClosePads() {
+    for (Pad& pad : gamepads.pads) {
+        Close(pad);
+    }
+    gamepads = GamepadsState{};
+}
+
+}  // namespace platform::sdl

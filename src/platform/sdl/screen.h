@@ -1,0 +1,29 @@
+// The window that shows the display through the palette. Where graphics hardware draws, the
+// display goes to a texture, is widened sharply to a whole multiple and scaled smoothly into the
+// window, presented in step with the monitor's refresh. Where none does, the processor does the
+// same scaling into the window for the rows that changed, paced by a frame limiter.
+#pragma once
+
+#include <string>
+
+namespace platform::sdl::screen {
+
+struct Options {
+    bool fullscreen = false;
+    bool squarePixels = false;
+};
+
+// False, with the reason, when no window can be opened.
+bool Open(const Options& options, std::string& why);
+
+// The display memory or the palette was written: shows it at the next refresh when something
+// changed (true); false when nothing did, and the caller is to wait for that refresh.
+bool Show();
+// The window lost its picture or changed size: draws it again at once.
+void Redraw();
+void ToggleFullscreen();
+void RefreshRateChanged();
+void Hide();
+void Close();
+
+}  // namespace platform::sdl::screen

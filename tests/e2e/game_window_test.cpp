@@ -1,0 +1,229 @@
+// The game itself in a real window on a virtual X display, run from a terminal (tmux): the
+// title screen and play as the headless runs show them, keys from the desktop, and the
+// farewell drawn on the terminal at the end.
+#include <gtest/gtest.h>
+
+#include "game_run.h"
+#include "x_display.h"
+
+namespace {
+
+constexpr int Timeout = 20000;
+
+// The RGB colour the window shows for a palette index of the shot's palette.
+struct Palette {
+    uint8_t rgb[256][3];
+};
+
+bool ReadPalette(const std::string& path, Palette& palette) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        return false;
+    }
+    image.format = PNG_FORMAT_RGB_COLORMAP;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    std::vector<uint8_t> colours(PNG_IMAGE_COLORMAP_SIZE(image));
+    bool ok = png_image_finish_read(&image, nullptr, pixels.data(), 0, colours.data()) != 0;
+    for (size_t i = 0; ok && i < 256 && i * 3 + 2 < colours.size(); ++i) {
+        std::memcpy(palette.rgb[i], &colours[i * 3], 3);
+    }
+    return ok;
+}
+
+class GameWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!VirtualDisplay::Available() || !OnPath("tmux")) {
+            GTEST_SKIP() << "Xvfb, xdotool or tmux is not installed";
+        }
+        display_ = std::make_unique<VirtualDisplay>();
+        ASSERT_TRUE(display_->ok()) << "the virtual display did not start";
+        dir_.Write("rombix3.DAT", ReadWholeFile(std::string(ROMBIX3_DATA_DIR) + "/rombix3.DAT"));
+        tmux_ = "tmux -S '" + dir_ / "tmux.socket" + "' ";
+    }
+    void TearDown() override {
+        if (!tmux_.empty()) {
+            std::system((tmux_ + "kill-server >/dev/null 2>&1").c_str());
+        }
+    }
+
+    // The game on an 80 x 25 terminal, its errors (the screenshot lines) to a file.
+    void StartInTerminal() {
+        std::string command = std::string("env ") + DesktopLeaks + " DISPLAY=" + display_->name() +
+                              " ROMBIX3_FRAME_LOG='" + dir_ / "frames.log" + "' '" +
+                              ROMBIX3_BINARY + "' --data-dir '" + dir_.path() + "' 2>'" +
+                              dir_ / "err.txt" + "'; echo $? >'" + dir_ / "code.txt" +
+                              "'; sleep 600";
+        std::string start = tmux_ + "new-session -d -x 80 -y 25 \"" + command + "\"";
+        ASSERT_EQ(std::system(start.c_str()), 0);
+    }
+
+    std::string Terminal() const {
+        std::string file = dir_ / "pane.txt";
+        std::system((tmux_ + "capture-pane -p >'" + file + "' 2>/dev/null").c_str());
+        return ReadWholeFile(file);
+    }
+
+    // Presses F12 until the screenshot it saves passes the test; the last shot's path.
+    std::string ShotWhen(Window window, const std::function<bool(const std::string&)>& test) {
+        std::string found;
+        size_t seen = 0;
+        WaitFor(
+            [&] {
+                display_->Xdotool("key --window " + std::to_string(window) + " F12");
+                std::string err;
+                WaitFor([&] { return (err = ReadWholeFile(dir_ / "err.txt")).size() > seen; },
+                        2000);
+                size_t at = err.rfind("Screenshot saved to ");
+                if (at == std::string::npos || err.size() <= seen) {
+                    return false;
+                }
+                seen = err.size();
+                std::string path = err.substr(at + 20);
+                path = path.substr(0, path.find('\n'));
+                found = path;
+                return test(path);
+            },
+            Timeout);
+        return found;
+    }
+
+    void Key(Window window, const std::string& key) {
+        ASSERT_TRUE(display_->Xdotool("key --window " + std::to_string(window) + " " + key));
+    }
+
+    // The pictures presented since the first key the game was given (the frame log).
+    int PresentsAfterFirstKey() const {
+        std::istringstream lines(ReadWholeFile(dir_ / "frames.log"));
+        std::string time;
+        std::string event;
+        std::string rest;
+        bool keyed = false;
+        int presents = 0;
+        while (lines >> time >> event && std::getline(lines, rest)) {
+            keyed = keyed || event == "key";
+            presents += keyed && event == "present";
+        }
+        return presents;
+    }
+
+    GameDir dir_;
+    std::unique_ptr<VirtualDisplay> display_;
+    std::string tmux_;
+};
+
+bool SameShot(const std::string& a, const std::string& b) {
+    Shot one = ReadShot(a);
+    Shot two = ReadShot(b);
+    Palette p1{};
+    Palette p2{};
+    return one.ok && two.ok && one.pixels == two.pixels && ReadPalette(a, p1) &&
+           ReadPalette(b, p2) && std::memcmp(&p1, &p2, sizeof p1) == 0;
+}
+
+// Every display pixel whose neighbours share its colour shows exactly that colour at its
+// place in the window; the number that do not.
+int WindowMismatches(const VirtualDisplay& display, Window window, const std::string& shotPath) {
+    Shot shot = ReadShot(shotPath);
+    Palette palette{};
+    if (!shot.ok || !ReadPalette(shotPath, palette)) {
+        return -1;
+    }
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels = display.Pixels(window, width, height);
+    int mismatches = 0;
+    for (int y = 1; y < 199; y += 3) {
+        for (int x = 1; x < 319; x += 3) {
+            uint8_t index = shot.At(x, y);
+            bool plain = true;
+            for (int j = -1; j <= 1; ++j) {
+                for (int i = -1; i <= 1; ++i) {
+                    plain = plain && shot.At(x + i, y + j) == index;
+                }
+            }
+            if (!plain) {
+                continue;
+            }
+            int wx = static_cast<int>((x + 0.5) * width / 320);
+            int wy = static_cast<int>((y + 0.5) * height / 200);
+            const uint8_t* c = palette.rgb[index];
+            uint32_t expected = uint32_t{c[0]} << 16 | uint32_t{c[1]} << 8 | c[2];
+            mismatches += pixels[wy * width + wx] != expected;
+        }
+    }
+    return mismatches;
+}
+
+TEST_F(GameWindowTest, TitlePlayAndQuitInAWindowEndOnTheFarewellInTheTerminal) {
+    // What the headless runs show: the title, and the intro of level 1.
+    GameDir expected;
+    expected.Write("rombix3.DAT", ReadWholeFile(std::string(ROMBIX3_DATA_DIR) + "/rombix3.DAT"));
+    expected.Run(std::string(AtTitle) + "shot title.png\nkey enter\n" + AtIntro +
+                 "shot intro.png\n");
+    ASSERT_TRUE(ReadShot(expected / "title.png").ok);
+    ASSERT_TRUE(ReadShot(expected / "intro.png").ok);
+
+    StartInTerminal();
+    Window window = 0;
+    ASSERT_TRUE(WaitFor([&] { return (window = display_->FindWindow("Rombix 3")) != 0; }, Timeout))
+        << Terminal();
+
+    std::string title = ShotWhen(
+        window, [&](const std::string& shot) { return SameShot(shot, expected / "title.png"); });
+    ASSERT_TRUE(SameShot(title, expected / "title.png")) << "the title screen never showed";
+    EXPECT_EQ(WindowMismatches(*display_, window, title), 0);
+    EXPECT_NE(Terminal().find("DISPLAY STATUS: Changing to MCGA display mode"), std::string::npos)
+        << Terminal();
+
+    Key(window, "Return");
+    std::string intro = ShotWhen(
+        window, [&](const std::string& shot) { return SameShot(shot, expected / "intro.png"); });
+    ASSERT_TRUE(SameShot(intro, expected / "intro.png")) << "the intro never showed";
+    // Every frame of the curtain, closing on the title (21) and opening on the level (20),
+    // went out as a picture of its own.
+    EXPECT_GE(PresentsAfterFirstKey(), 41);
+
+    // The key that ends the intro is the first move: the player faces right.
+    Key(window, "Right");
+    std::string moved = ShotWhen(
+        window, [](const std::string& shot) { return SpriteAt(ReadShot(shot), 148, 93, 31); });
+    EXPECT_TRUE(SpriteAt(ReadShot(moved), 148, 93, 31)) << "the player never moved";
+
+    Key(window, "Escape");
+    std::string asked = ShotWhen(
+        window, [](const std::string& shot) { return SpriteAt(ReadShot(shot), 148, 93, 18); });
+    EXPECT_TRUE(SpriteAt(ReadShot(asked), 148, 93, 18)) << "the quit question never showed";
+    Key(window, "y");
+
+    EXPECT_TRUE(WaitFor([&] { return ReadWholeFile(dir_ / "code.txt") == "0\n"; }, Timeout))
+        << ReadWholeFile(dir_ / "code.txt");
+    std::string farewell = Terminal();
+    EXPECT_NE(farewell.find("Thank you for playing Rombix 3!"), std::string::npos) << farewell;
+    EXPECT_NE(farewell.find("╔═══"), std::string::npos) << farewell;
+    EXPECT_EQ(farewell.find("DISPLAY STATUS"), std::string::npos)
+        << "the farewell screen is drawn on a cleared terminal";
+    EXPECT_EQ(display_->FindWindow("Rombix 3"), 0u);
+}
+
+TEST_F(GameWindowTest, ClosingTheWindowDuringPlayShutsDownAsAQuitDoes) {
+    StartInTerminal();
+    Window window = 0;
+    ASSERT_TRUE(WaitFor([&] { return (window = display_->FindWindow("Rombix 3")) != 0; }, Timeout));
+    // Into level 1, a step to the right, then close.
+    ShotWhen(window, [](const std::string& shot) { return SpriteAt(ReadShot(shot), 5, 18, 2); });
+    Key(window, "Return");
+    ShotWhen(window, [](const std::string& shot) { return SpriteAt(ReadShot(shot), 148, 93, 17); });
+    Key(window, "Right");
+    std::string moved = ShotWhen(
+        window, [](const std::string& shot) { return SpriteAt(ReadShot(shot), 148, 93, 31); });
+    ASSERT_TRUE(SpriteAt(ReadShot(moved), 148, 93, 31)) << "the player never moved";
+    display_->Close(window);
+    EXPECT_TRUE(WaitFor([&] { return ReadWholeFile(dir_ / "code.txt") == "0\n"; }, Timeout))
+        << Terminal();
+    std::string farewell = Terminal();
+    EXPECT_NE(farewell.find("Thank you for playing Rombix 3!"), std::string::npos) << farewell;
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// Controllers plugged in and out, through SDL's virtual devices: no hardware needed.
+#include "platform/sdl/gamepads.h"
+
+#include "machine_fixture.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+using namespace platform;
+using namespace platform::sdl;
+
+constexpr int DpadUp = 11;    // the virtual controller's buttons: a, b, x, y, back, guide,
+constexpr int DpadLeft = 13;  // start, the sticks, the shoulders, then the d-pad
+
+class GamepadsTest : public MachineTest {
+protected:
+    void SetUp() override {
+        MachineTest::SetUp();
+        ASSERT_EQ(SDL_Init(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+        if (SDL_NumJoysticks() > 0) {
+            GTEST_SKIP() << "a real joystick is attached";
+        }
+    }
+    void TearDown() override {
+        ClosePads();
+        SDL_Quit();
+    }
+
+    // Plugs in a virtual device; returns its joystick once the game has taken it.
+    SDL_Joystick* Plug(SDL_JoystickType type) {
+        int index = SDL_JoystickAttachVirtual(type, 6, 15, 1);
+        SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(index);
+        Pump();
+        return SDL_JoystickFromInstanceID(instance);
+    }
+    void Unplug(SDL_Joystick* joystick) {
+        SDL_JoystickID instance = SDL_JoystickInstanceID(joystick);
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            if (SDL_JoystickGetDeviceInstanceID(i) == instance) {
+                SDL_JoystickDetachVirtual(i);
+            }
+        }
+        Pump();
+    }
+    // The desktop backend's dispatch of device events.
+    static void Pump() {
+        SDL_JoystickUpdate();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_JOYDEVICEADDED) {
+                HandleDeviceAdded(event.jdevice.which);
+            } else if (event.type == SDL_JOYDEVICEREMOVED) {
+                HandleDeviceRemoved(event.jdevice.which);
+            } else if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+                HandleControllerButton(event.cbutton);
+            }
+        }
+    }
+    static void Set(SDL_Joystick* joystick, int axis, int16_t value) {
+        SDL_JoystickSetVirtualAxis(joystick, axis, value);
+        Pump();
+    }
+    static void Press(SDL_Joystick* joystick, int button, bool down = true) {
+        SDL_JoystickSetVirtualButton(joystick, button, down ? 1 : 0);
+        Pump();
+    }
+};
+
+TEST_F(GamepadsTest, WithoutControllersJoystickOneReadsZero) {
+    JoystickReading r = ReadPads();
+    EXPECT_EQ(r.axes[0], 0);
+    EXPECT_EQ(r.axes[1], 0);
+    EXPECT_EQ(r.axes[2], 200);
+    EXPECT_EQ(r.axes[3], 200);
+    EXPECT_EQ(r.switches, 0xF0);
+}
+
+TEST_F(GamepadsTest, AControllerIsJoystickOneThroughItsMapping) {
+    SDL_Joystick* pad = Plug(SDL_JOYSTICK_TYPE_GAMECONTROLLER);
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(AttachedPads(), 1);
+    JoystickReading r = ReadPads();
+    EXPECT_EQ(r.axes[0], 200);  // at rest: exactly the centre
+    EXPECT_EQ(r.axes[1], 200);
+    Set(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    Press(pad, DpadUp);
+    r = ReadPads();
+    EXPECT_EQ(r.axes[0], 400);
+    EXPECT_EQ(r.axes[1], 0);
+    Press(pad, SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(ReadPads().switches, 0xE0);  // button 1 pressed reads 0
+    Press(pad, SDL_CONTROLLER_BUTTON_A, false);
+    Press(pad, SDL_CONTROLLER_BUTTON_B);
+    EXPECT_EQ(ReadPads().switches, 0xD0);
+}
+
+TEST_F(GamepadsTest, TheSecondIsJoystickTwoAndMovesUpWhenTheFirstGoes) {
+    SDL_Joystick* first = Plug(SDL_JOYSTICK_TYPE_GAMECONTROLLER);
+    SDL_Joystick* second = Plug(SDL_JOYSTICK_TYPE_GAMECONTROLLER);
+    ASSERT_NE(second, nullptr);
+    Press(second, DpadLeft);
+    Press(second, SDL_CONTROLLER_BUTTON_A);
+    JoystickReading r = ReadPads();
+    EXPECT_EQ(r.axes[0], 200);
+    EXPECT_EQ(r.axes[2], 0);
+    EXPECT_EQ(r.switches, 0xB0);  // joystick 2's button 1
+    Unplug(first);
+    EXPECT_EQ(AttachedPads(), 1);
+    r = ReadPads();
+    EXPECT_EQ(r.axes[0], 0);  // now joystick 1, pushed left
+    EXPECT_EQ(r.axes[2], 200);
+    EXPECT_EQ(r.switches, 0xE0);
+    Unplug(second);
+    EXPECT_EQ(ReadPads().axes[0], 0);
+    EXPECT_EQ(ReadPads().axes[1], 0);
+}
+
+TEST_F(GamepadsTest, AJoystickWithoutAMappingByItsFirstAxesHatAndButtons) {
+    SDL_Joystick* stick = Plug(SDL_JOYSTICK_TYPE_FLIGHT_STICK);
+    ASSERT_NE(stick, nullptr);
+    Set(stick, 1, -32768);
+    Press(stick, 1);
+    SDL_JoystickSetVirtualHat(stick, 0, SDL_HAT_RIGHT);
+    Pump();
+    JoystickReading r = ReadPads();
+    EXPECT_EQ(r.axes[0], 400);
+    EXPECT_EQ(r.axes[1], 0);
+    EXPECT_EQ(r.switches, 0xD0);
+}
+
+TEST_F(GamepadsTest, StartBackAndTheUpperFaceButtonsAreKeys) {
+    SDL_Joystick* pad = Plug(SDL_JOYSTICK_TYPE_GAMECONTROLLER);
+    ASSERT_NE(pad, nullptr);
+    SDL_GameControllerEventState(SDL_ENABLE);
+    for (int button : {SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_BACK,
+                       SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_A}) {
+        Press(pad, button);
+        Press(pad, button, false);
+    }
+    std::string keys;
+    while (keyboard::KeyPressed()) {
+        keys += std::to_string(keyboard::ReadKey()) + " ";
+    }
+    EXPECT_EQ(keys, "13 27 89 78 ");  // Enter, Esc, Y, N; button 1 is no key
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include "lib/level_play.h"
+
+#include "cave/creatures.h"
+#include "cave/falling.h"
+#include "cave/player.h"
+#include "cave/view_state.h"
+#include "game/cave_model.h"
+#include "game/cave_text.h"
+#include "game/level_setup.h"
+#include "game/main_loop.h"
+#include "game/play_variables.h"
+#include "support/random.h"
+
+namespace tools {
+namespace {
+
+bool Playing() { return game::play.PlayState == game::StatePlaying; }
+
+// A pass of the main loop draws the view, which applies the cell under the player; a pass
+// finds the level ended before it draws.
+void ApplyInPass() {
+    if (Playing()) {
+        cave::ApplyPlayerCell();
+    }
+}
+
+void Move(char step) {
+    const std::string moves = "UDLR";
+    size_t move = moves.find(step);
+    if (move != std::string::npos && Playing()) {
+        cave::MovePlayer(static_cast<int16_t>(move + 1));
+    }
+}
+
+// The program as it starts: a fresh generator and play variables, an empty cave.
+void StartClean(const LevelSource& level, int discardDraws) {
+    game::ResetCaveModel();
+    game::ResetPlayVariables();
+    cave::ResetFalling();
+    cave::ResetCreatures();
+    cave::ResetViewState();
+    support::ResetRandom();
+    for (int i = 0; i < discardDraws; ++i) {
+        support::Random(7);
+    }
+    game::HeldRecord() = ToLevelRecord(level);
+    game::SetUpLevel();
+}
+
+}  // namespace
+
+PlayOutcome PlayLevel(const LevelSource& level, const std::string& steps,
+                      const PlayOptions& options) {
+    using game::play;
+    StartClean(level, options.discardDraws);
+    PlayOutcome outcome;
+    // The intro's pass draws the view, which applies the start cell.
+    ApplyInPass();
+    for (char step : steps) {
+        if (!Playing()) {
+            break;
+        }
+        game::TickRules();
+        ++outcome.ticks;
+        if (options.afterTick) {
+            options.afterTick(outcome.ticks);
+        }
+        // Time running out overrides whatever the tick decided.
+        if (play.TimeLeft == 0) {
+            play.PlayState = game::StateOutOfTime;
+        }
+        // The first key ends the intro and is taken in the pass of the first tick; every later
+        // one comes some passes after its tick.
+        if (outcome.ticks > 1) {
+            ApplyInPass();
+        }
+        Move(step);
+        ApplyInPass();
+    }
+    outcome.state = play.PlayState;
+    outcome.timeLeft = play.TimeLeft;
+    outcome.playerX = play.PlayerX;
+    outcome.playerY = play.PlayerY;
+    outcome.diamondsTaken = play.DiamondsTaken;
+    outcome.diamondsNeeded = play.DiamondsNeeded;
+    outcome.score = play.Score;
+    return outcome;
+}
+
+std::string ShowCave() {
+    std::string text;
+    std::vector<std::string> lines = game::CaveLines();
+    for (size_t row = 0; row < lines.size(); ++row) {
+        std::string line = lines[row];
+        if (static_cast<int>(row) + 1 == game::play.PlayerY) {
+            line[static_cast<size_t>(game::play.PlayerX - 1)] = 'P';
+        }
+        text += line + "\n";
+    }
+    return text;
+}
+
+}  // namespace tools
