@@ -1,5 +1,7 @@
 #include "lib/cave_checks.h"
 
+#include "game/main_loop.h"
+
 #include "cave/creatures.h"
 #include "cave/falling.h"
 #include "game/play_variables.h"
@@ -11,9 +13,7 @@ namespace {
 
 using namespace game;
 
-std::string Place(int x, int y) {
-    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-}
+std::string Place(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
 // The first cell holding a code of the census's entry, where it is.
 std::string FirstCellWith(int entry) {
@@ -141,9 +141,7 @@ int CaveCensus::Walls() const {
     return Of(CellWall) + Of(CellWallLeftEnd) + Of(CellWallRightEnd) + Of(CellWallJoined);
 }
 
-int CaveCensus::Collectables() const {
-    return Of(CellDiamond) + Of(CellSafe) + Of(CellHive);
-}
+int CaveCensus::Collectables() const { return Of(CellDiamond) + Of(CellSafe) + Of(CellHive); }
 
 int CaveCensus::Drones() const {
     return Of(CellDroneUp) + Of(CellDroneRight) + Of(CellDroneDown) + Of(CellDroneLeft);
@@ -189,18 +187,6 @@ std::string CheckCave(const LevelAccount& account, bool afterViewUpdate) {
     return broken;
 }
 
-void PlayTick() {
-    play.TickCount = static_cast<int16_t>((play.TickCount + 1) % 100);
-    if (play.TickCount % 10 == 0) {
-        support::AddTo(play.TimeLeft, -1);
-    }
-    if (++play.IdleTicks > 20) {
-        play.IdleTicks = 10;
-        play.PlayerPose = static_cast<int16_t>(27 + support::Random(6));
-    }
-    cave::UpdateFalling();
-    cave::UpdateCreatures();
-    cave::CheckHeadLanding();
-}
+void PlayTick() { game::TickRules(); }
 
 }  // namespace tools
