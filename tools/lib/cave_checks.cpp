@@ -1,12 +1,7 @@
 #include "lib/cave_checks.h"
 
 #include "game/main_loop.h"
-
-#include "cave/creatures.h"
-#include "cave/falling.h"
 #include "game/play_variables.h"
-#include "support/number_text.h"
-#include "support/random.h"
 
 namespace tools {
 namespace {
