@@ -37,10 +37,21 @@ protected:
         if (!VirtualDisplay::Available() || !OnPath("tmux")) {
             GTEST_SKIP() << "Xvfb, xdotool or tmux is not installed";
         }
+        tmux_ = "tmux -S '" + dir_ / "tmux.socket" + "' ";
+        if (!TerminalsWork()) {
+            tmux_.clear();
+            GTEST_SKIP() << "tmux cannot open a terminal here (no pseudo-terminals)";
+        }
         display_ = std::make_unique<VirtualDisplay>();
         ASSERT_TRUE(display_->ok()) << "the virtual display did not start";
         dir_.Write("rombix3.DAT", ReadWholeFile(std::string(ROMBIX3_DATA_DIR) + "/rombix3.DAT"));
-        tmux_ = "tmux -S '" + dir_ / "tmux.socket" + "' ";
+    }
+
+    // A machine without pseudo-terminals (a bare chroot, say) cannot run a terminal at all.
+    bool TerminalsWork() const {
+        bool works = std::system((tmux_ + "new-session -d true >/dev/null 2>&1").c_str()) == 0;
+        std::system((tmux_ + "kill-server >/dev/null 2>&1").c_str());
+        return works;
     }
     void TearDown() override {
         if (!tmux_.empty()) {
