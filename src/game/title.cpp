@@ -136,12 +136,11 @@ void ChooseAtTitle() {
     screen::GrabDisplay();
 }
 
-// Takes the rest of a key typed with the one just read, or a key typed quickly after it.
-void DropFollowingKeys() {
-    if (!input::KeyWaiting()) {
-        return;
-    }
-    while (input::ReadKey() == 0) {
+// Takes the second code of an extended key (whose first code, 0, was just read). A key typed
+// after it is left for the next step: every typed character counts, however fast it came.
+void DropSecondCode(uint8_t key) {
+    if (input::KeyWaiting() && key == 0) {
+        input::ReadKey();
     }
 }
 
@@ -257,7 +256,7 @@ void ReadLineStep(support::Text& text, int16_t& position) {
             text.erase(static_cast<size_t>(position) - 1, 1);
         }
     }
-    DropFollowingKeys();
+    DropSecondCode(key);
     if (key == input::KeyEnter) {
         position = EntryEnded;
     } else if (key == input::KeyEsc) {

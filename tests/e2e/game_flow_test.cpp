@@ -85,7 +85,8 @@ TEST(GameFlow, TheTitleBeginsAtLevelOneOrWherePasswordsLead) {
                 {"CD", 100, Room.cave},
                 {"ABCDEFGHIJKL", 100, Room.cave},
                 {"", 100, Room.cave},
-                {"LAST", 100, Room.cave}});
+                {"LAST", 100, Room.cave},
+                {"TUNNELS", 100, Room.cave}});
     const TitleCase cases[] = {
         {"enter", "key enter\n", 0},
         {"any other key", "key x\n", 0},
@@ -101,6 +102,8 @@ TEST(GameFlow, TheTitleBeginsAtLevelOneOrWherePasswordsLead) {
         {"twelve characters end entry", "key p\nwait 100\ntype ABCDEFGHIJKL\n", 4},
         {"enter alone: the last empty password", "key p\nwait 100\nkey enter\n", 5},
         {"esc empties the text", "key p\nwait 100\ntype LAS\nwait 5\nkey esc\n", 5},
+        {"typed during the pause after p", "key p\ntype TUNNELS\nwait 5\nkey enter\n", 7},
+        {"enter at once after the password", "key p\nwait 100\ntype CD\nkey enter\n", 3},
     };
     for (const TitleCase& c : cases) {
         SCOPED_TRACE(c.name);
