@@ -111,10 +111,21 @@ bool JoystickButtonAlone(uint16_t button) {
     return input::ReadJoystickButtons() == button && input::JoystickPresent();
 }
 
-void WaitAtTitle() {
-    do {
+// Until a key is waiting, or joystick button 1 or 2 alone is pressed; gives that button, 0 for
+// a key. One reading of the buttons a pass, so that a wait ended by a key makes the same calls
+// whatever the buttons do.
+uint16_t WaitAtTitle() {
+    for (;;) {
         screen::PresentBackBuffer();
-    } while (!input::KeyWaiting() && !JoystickButtonAlone(input::JoyButton1));
+        if (input::KeyWaiting()) {
+            return 0;
+        }
+        const uint16_t buttons = input::ReadJoystickButtons();
+        if ((buttons == input::JoyButton1 || buttons == input::JoyButton2) &&
+            input::JoystickPresent()) {
+            return buttons;
+        }
+    }
 }
 
 void ChooseAtTitle() {
@@ -122,10 +133,12 @@ void ChooseAtTitle() {
     support::Text password;
     input::FlushKeys();
     play.LevelIndex = 0;
-    WaitAtTitle();
+    // The button is taken as it was pressed: by the time the calibration's pause is over, a
+    // short press has long been let go.
+    const bool quitButton = WaitAtTitle() == input::JoyButton2;
     input::CalibrateJoystick();
     uint8_t key = input::ReadKeyCode();
-    if (key == input::KeyEsc || JoystickButtonAlone(input::JoyButton2)) {
+    if (key == input::KeyEsc || JoystickButtonAlone(input::JoyButton2) || quitButton) {
         AskQuit();
         key = 'N';
     }

@@ -2,6 +2,7 @@
 // level, the quit question everywhere it is asked, the completion screen and the farewell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "game_run.h"
@@ -336,6 +337,31 @@ TEST(GameFlow, TheJoystickBeginsMovesAndQuits) {
     Shot asked = dir.ShotNamed("asked.png");
     ASSERT_TRUE(asked.ok);
     EXPECT_TRUE(SpriteAt(asked, PictureX, PlayerY, 18));
+}
+
+// Button 2 ends the title's wait and asks, as Esc does, even when let go before the question.
+TEST(GameFlow, JoystickButtonTwoAtTheTitleAsksToQuit) {
+    struct Case {
+        const char* answer;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"y", {}},
+        {"n", {"level 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        GameDir dir;
+        dir.Levels({Room});
+        GameRun run =
+            dir.Run(Script({"joy 100 100 0", AtTitle, "joy 100 100 2", "wait 10", "joy 100 100 0",
+                            "wait 100", std::string("key ") + c.answer, "wait 10"}));
+        EXPECT_EQ(run.result.exitCode, 0);
+        std::vector<std::string> events = run.Events();
+        events.resize(std::min(events.size(), c.events.size()));
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(Contains(run.result.out, Released), c.events.empty()) << run.result.out;
+    }
 }
 
 // Button 2 is looked at once a key has ended the title's wait.
