@@ -339,6 +339,25 @@ TEST(GameFlow, TheJoystickBeginsMovesAndQuits) {
     EXPECT_TRUE(SpriteAt(asked, PictureX, PlayerY, 18));
 }
 
+// A controller unplugged in play reads 0 on both axes: the player stays where it is, and the
+// stick plugged in again, pushed right, is not read until the title calibrates it.
+TEST(GameFlow, AStickUnpluggedInPlayMovesNothingUntilCalibratedAgain) {
+    GameDir dir;
+    dir.Levels({Room});
+    GameRun run = dir.Run(Script({"joy 200 200 0", AtTitle, "key enter", AtIntro, "key enter",
+                                  "wait 20", "joy 0 0 0 200 200", "wait 50", "joy 260 200 0",
+                                  "wait 50", "key esc", "wait 20", "key y", "wait 100"}));
+    EXPECT_EQ(run.result.exitCode, 0);
+    const std::vector<std::string> events = run.Events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0], "level 0");
+    EXPECT_GT(std::count(events.begin(), events.end(), "tick"), 5);  // play went on meanwhile
+    for (const std::string& event : events) {
+        EXPECT_EQ(event.rfind("move", 0), std::string::npos) << event;
+    }
+    EXPECT_EQ(events.back(), "end 3");
+}
+
 // Button 2 ends the title's wait and asks, as Esc does, even when let go before the question.
 TEST(GameFlow, JoystickButtonTwoAtTheTitleAsksToQuit) {
     struct Case {
