@@ -60,9 +60,18 @@ GameDirectoryChoice ChooseGameDirectory(const std::string& requested, const std:
     }
     std::string own = UserGameDirectory(xdgDataHome, home);
     if (own.empty()) {
-        return {current, false};
+        return {};  // nowhere to play: the current directory has no level file to play with
     }
     return {own, true};
+}
+
+std::string NoGameDirectory(const std::string& xdgDataHome) {
+    std::string why = xdgDataHome.empty() ? "neither HOME nor XDG_DATA_HOME is set"
+                                          : "HOME is not set and XDG_DATA_HOME (" + xdgDataHome +
+                                                ") is not an absolute path";
+    return "no game directory can be found: the current directory holds no level file (" +
+           std::string(DataFileNames[0]) + "), and " + why +
+           " to find the player's own; give one with --data-dir DIR";
 }
 
 bool PrepareGameDirectory(const std::string& directory, const std::string& source,
@@ -87,9 +96,7 @@ bool PrepareGameDirectory(const std::string& directory, const std::string& sourc
     return true;
 }
 
-std::string InstalledDataDirectory() {
-    return ROMBIX3_INSTALLED_DATA_DIR;
-}
+std::string InstalledDataDirectory() { return ROMBIX3_INSTALLED_DATA_DIR; }
 
 std::string SeedSource() {
     std::string installed = InstalledDataDirectory();
@@ -101,9 +108,13 @@ std::string SeedSource() {
 }
 
 bool EnterGameDirectory(const std::string& requested, std::string& error) {
-    GameDirectoryChoice choice =
-        ChooseGameDirectory(requested, files::CurrentDirectory(),
-                            files::Environment("XDG_DATA_HOME"), files::Environment("HOME"));
+    std::string xdgDataHome = files::Environment("XDG_DATA_HOME");
+    GameDirectoryChoice choice = ChooseGameDirectory(requested, files::CurrentDirectory(),
+                                                     xdgDataHome, files::Environment("HOME"));
+    if (choice.directory.empty()) {
+        error = NoGameDirectory(xdgDataHome);
+        return false;
+    }
     if (choice.seed && !PrepareGameDirectory(choice.directory, SeedSource(), error)) {
         return false;
     }
