@@ -26,11 +26,16 @@ bool Copy(const std::string& from, const std::string& to, std::string& error) {
     return true;
 }
 
-bool RunningFromBuildTree() {
+std::string ProgramPath() {
     std::error_code failure;
     std::string program = fs::read_symlink("/proc/self/exe", failure).string();
+    return failure ? std::string() : program;
+}
+
+bool RunningFromBuildTree() {
+    std::string program = ProgramPath();
     std::string tree = std::string(ROMBIX3_BUILD_TREE) + "/";
-    return !failure && program.compare(0, tree.size(), tree) == 0;
+    return !program.empty() && program.compare(0, tree.size(), tree) == 0;
 }
 
 }  // namespace
@@ -96,7 +101,18 @@ bool PrepareGameDirectory(const std::string& directory, const std::string& sourc
     return true;
 }
 
-std::string InstalledDataDirectory() { return ROMBIX3_INSTALLED_DATA_DIR; }
+std::string InstalledDataDirectory() {
+    std::string program = ProgramPath();
+    if (!program.empty()) {
+        std::error_code failure;
+        fs::path beside = fs::weakly_canonical(
+            fs::path(program).parent_path() / ROMBIX3_RELATIVE_DATA_DIR, failure);
+        if (!failure && HoldsLevelFile(beside.string())) {
+            return beside.string();
+        }
+    }
+    return ROMBIX3_INSTALLED_DATA_DIR;
+}
 
 std::string SeedSource() {
     std::string installed = InstalledDataDirectory();

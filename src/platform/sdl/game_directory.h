@@ -32,7 +32,8 @@ GameDirectoryChoice ChooseGameDirectory(const std::string& requested, const std:
 bool PrepareGameDirectory(const std::string& directory, const std::string& source,
                           std::string& error);
 
-// Where `cmake --install` puts the data files.
+// Where the installed data files are: beside the installed program (bin/../share/rombix3) when
+// they are there, else where `cmake --install` puts them for the configured prefix.
 std::string InstalledDataDirectory();
 
 // Where the data files to seed from are: the installed ones, or the build tree's when the
