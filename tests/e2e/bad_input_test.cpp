@@ -70,7 +70,8 @@ struct Case {
     std::string options = "";
     std::string script = PlayAndQuit;
     LevelFile levelFile = LevelFile::Unchanged;
-    std::string absent = "";  // nor may this be said
+    std::string environment = "";  // before PATH=/nonexistent, e.g. env -u NAME
+    std::string absent = "";       // nor may this be said
 };
 
 void Put(const GameDir& dir, const char* name, const std::string& bytes) { dir.Write(name, bytes); }
@@ -244,8 +245,31 @@ const Case CommandLineCases[] = {
      "--headless --script s.txt --trace /dev/full"},
     {"recording onto a full disk", nullptr, 6,
      "rombix3: cannot write the recording /dev/full: No space left on device",
-     "--headless --script s.txt --record /dev/full", PlayAndQuit, LevelFile::Unchanged,
+     "--headless --script s.txt --record /dev/full", PlayAndQuit, LevelFile::Unchanged, "",
      "rombix3: \n"},
+    {"ems-fail of a function the game never calls", nullptr, 2,
+     "FUNCTION 41, 43, 44 or 45 and STATUS 01 to FF", "--headless --ems-fail 42:80"},
+    {"ems-fail of a function beyond the manager's", nullptr, 2,
+     "FUNCTION 41, 43, 44 or 45 and STATUS 01 to FF", "--headless --ems-fail 40:80:1"},
+    {"ems-fail with status 00", nullptr, 2, "FUNCTION 41, 43, 44 or 45 and STATUS 01 to FF",
+     "--headless --ems-fail 43:0"},
+};
+
+// A windowed run started where there is no level file, with no way to find the player's own
+// game directory; no desktop either, should it go on to open a window.
+const std::string NoHome = "env -u HOME -u XDG_DATA_HOME -u DISPLAY -u WAYLAND_DISPLAY ";
+
+const Case GameDirectoryCases[] = {
+    {"no game directory: neither HOME nor XDG_DATA_HOME",
+     [](const GameDir& d) { Remove(d, "rombix3.DAT"); }, 2,
+     "rombix3: no game directory can be found: the current directory holds no level file "
+     "(rombix3.DAT), and neither HOME nor XDG_DATA_HOME is set to find the player's own; give "
+     "one with --data-dir DIR",
+     "--fullscreen", PlayAndQuit, LevelFile::Unchanged, NoHome},
+    {"no game directory: no HOME and XDG_DATA_HOME relative",
+     [](const GameDir& d) { Remove(d, "rombix3.DAT"); }, 2,
+     "HOME is not set and XDG_DATA_HOME (data) is not an absolute path", "--fullscreen",
+     PlayAndQuit, LevelFile::Unchanged, NoHome + "XDG_DATA_HOME=data "},
 };
 
 void RunCases(const Case* cases, size_t count) {
@@ -265,7 +289,7 @@ void RunCases(const Case* cases, size_t count) {
         if (c.options.empty()) {
             run = RunProgram(dir.path(), "--headless --script s.txt", "PATH=/nonexistent");
         } else {
-            run = RunProgram(dir.path(), c.options, "PATH=/nonexistent");
+            run = RunProgram(dir.path(), c.options, c.environment + "PATH=/nonexistent");
         }
         EXPECT_EQ(run.exitCode, c.exitCode) << c.input << "\n" << run.out << run.err;
         EXPECT_NE((run.out + run.err).find(c.message), std::string::npos)
@@ -298,6 +322,8 @@ TEST(BadInput, TheSpriteFontAndPictureFiles) { RunCases(ArtCases, std::size(ArtC
 TEST(BadInput, ScriptsTracesAndRecordings) {
     RunCases(CommandLineCases, std::size(CommandLineCases));
 }
+
+TEST(BadInput, NoGameDirectory) { RunCases(GameDirectoryCases, std::size(GameDirectoryCases)); }
 
 // Every file of the game directory with its bytes.
 std::map<std::string, std::string> Contents(const GameDir& dir) {
