@@ -11,6 +11,7 @@
 #include "lib/level_play.h"
 #include "lib/level_script.h"
 #include "lib/level_source.h"
+#include "param_name.h"
 
 namespace {
 
@@ -99,9 +100,7 @@ TEST_P(LevelScripts, StartedByItsPasswordAndFinishedByItsScript) {
 
 INSTANTIATE_TEST_SUITE_P(Built, LevelScripts, testing::ValuesIn(LevelFiles()),
                          [](const testing::TestParamInfo<std::string>& param) {
-                             std::string name = param.param.substr(0, param.param.find('.'));
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
+                             return ParamName(param.param.substr(0, param.param.find('.')));
                          });
 
 }  // namespace

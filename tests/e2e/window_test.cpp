@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
+#include <string>
 
+#include "param_name.h"
 #include "temp_dir.h"
 #include "x_display.h"
 
@@ -110,7 +113,10 @@ TEST_P(DrawingTest, AWindowOfAnotherShapeIsLetterboxedAndSharp) {
     EXPECT_LE(blended, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, DrawingTest, ::testing::Values("hardware", "processor"));
+INSTANTIATE_TEST_SUITE_P(Paths, DrawingTest, ::testing::Values("hardware", "processor"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                             return std::string(param.param);
+                         });
 
 TEST_F(WindowTest, SquarePixelsShowThePictureAtSixteenToTen) {
     Window window = StartProbe({"--square-pixels"});
@@ -299,6 +305,9 @@ TEST_P(NoWindow, TheVgaTestFailsAfterSayingWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, NoWindow,
-                         ::testing::Values(ROMBIX3_BINARY, ROMBIX3_WINDOW_PROBE));
+                         ::testing::Values(ROMBIX3_BINARY, ROMBIX3_WINDOW_PROBE),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                             return ParamName(std::filesystem::path(param.param).filename());
+                         });
 
 }  // namespace

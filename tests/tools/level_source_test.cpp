@@ -64,6 +64,7 @@ TEST(LevelSource, ACodeWithoutACharacterCannotBeWritten) {
 }
 
 struct BadSource {
+    const char* name;
     std::string text;
     std::string error;
 };
@@ -80,30 +81,33 @@ TEST_P(LevelSourceErrors, NameTheFileAndLine) {
 INSTANTIATE_TEST_SUITE_P(
     Table, LevelSourceErrors,
     testing::Values(
-        BadSource{Source("time 5\n"), "x.txt:25: no password line"},
-        BadSource{Source("password A\n"), "x.txt:25: no time line"},
-        BadSource{"password A\ntime 5\n", "x.txt:2: no cave"},
-        BadSource{Source("password abc\ntime 5\n"),
+        BadSource{"NoPassword", Source("time 5\n"), "x.txt:25: no password line"},
+        BadSource{"NoTime", Source("password A\n"), "x.txt:25: no time line"},
+        BadSource{"NoCave", "password A\ntime 5\n", "x.txt:2: no cave"},
+        BadSource{"LowerCasePassword", Source("password abc\ntime 5\n"),
                   "x.txt:1: the password character 'a' cannot be typed at the title screen"},
-        BadSource{Source("password ABCDEFGHIJKLM\ntime 5\n"),
+        BadSource{"LongPassword", Source("password ABCDEFGHIJKLM\ntime 5\n"),
                   "x.txt:1: the password has more than 12 characters"},
-        BadSource{Source("password A\ntime 70000\n"),
+        BadSource{"TimeTooLarge", Source("password A\ntime 70000\n"),
                   "x.txt:2: time needs one number from 0 to 65535"},
-        BadSource{Source("password A\ntime 5\nsolution 3X\n"),
+        BadSource{"BadSolutionStep", Source("password A\ntime 5\nsolution 3X\n"),
                   "x.txt:3: a solution step is a count and one of U D L R W"},
-        BadSource{Source("password A\ntime 5\ncolour x\n"), "x.txt:3: unknown line \"colour\""},
-        BadSource{Source("password A\ntime 5\n", Cave("#P*:S*E?")),
+        BadSource{"UnknownLine", Source("password A\ntime 5\ncolour x\n"),
+                  "x.txt:3: unknown line \"colour\""},
+        BadSource{"UnknownCell", Source("password A\ntime 5\n", Cave("#P*:S*E?")),
                   "x.txt:5: column 8: unknown cell '?'"},
-        BadSource{Source("password A\ntime 5\n", Cave("#..*E")),
+        BadSource{"NoStart", Source("password A\ntime 5\n", Cave("#..*E")),
                   "x.txt:26: the start must be given once: one P in the cave or a start line"},
-        BadSource{Source("password A\ntime 5\n", Cave("#PP*E")),
+        BadSource{"TwoStarts", Source("password A\ntime 5\n", Cave("#PP*E")),
                   "x.txt:26: the start must be given once: one P in the cave or a start line"},
-        BadSource{Source("password A\ntime 5\nstart 1 1\n", Cave("#.*E")),
+        BadSource{"StartInAWall", Source("password A\ntime 5\nstart 1 1\n", Cave("#.*E")),
                   "x.txt:27: the start cell cannot be entered"},
-        BadSource{Source("password A\ntime 5\n", Cave("#P*E").substr(0, 200)),
+        BadSource{"ShortRow", Source("password A\ntime 5\n", Cave("#P*E").substr(0, 200)),
                   "x.txt:7: cave row 4 has 12 cells; 60 are needed"},
-        BadSource{Source("password A\ntime 5\n", "cave\n" + std::string(60, '#') + "\n"),
-                  "x.txt:4: the cave has 1 rows; 23 are needed"}));
+        BadSource{"TooFewRows",
+                  Source("password A\ntime 5\n", "cave\n" + std::string(60, '#') + "\n"),
+                  "x.txt:4: the cave has 1 rows; 23 are needed"}),
+    [](const testing::TestParamInfo<BadSource>& param) { return std::string(param.param.name); });
 
 TEST(LevelSource, FinishableNeedsAnExitAndSomethingToCollect) {
     tools::LevelSource level;

@@ -69,6 +69,7 @@ TEST(PixmapSource, ANonTextHeaderSurvivesAsHex) {
 }
 
 struct BadPixmap {
+    const char* name;
     std::string text;
     std::string error;
 };
@@ -84,20 +85,25 @@ TEST_P(PixmapSourceErrors, NameTheFileAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PixmapSourceErrors,
-    testing::Values(
-        BadPixmap{"colour . 255\nframe 1\n..\n.x\n",
-                  "p.txt:4: column 2: the character 'x' has no colour line"},
-        BadPixmap{"colour . 255\nframe 1\n..\n...\n",
-                  "p.txt:4: row is 3 pixels wide; the frame's first row is 2"},
-        BadPixmap{"colour . 255\ncolour . 3\n", "p.txt:2: the character '.' is given twice"},
-        BadPixmap{"colour . 256\n",
-                  "p.txt:1: expected a palette index 0 to 255 after the colour character"},
-        BadPixmap{"colour ab 1\n", "p.txt:1: expected \"colour C N\" with one pixel character C"},
-        BadPixmap{"colour . 1\nframe 2\n.\n", "p.txt:2: frame 1 expected here, not 2"},
-        BadPixmap{"header 0123456789012345678901234567\n",
-                  "p.txt:1: the header text is longer than 27 characters"},
-        BadPixmap{"header-hex 00ff\n", "p.txt:1: header-hex needs 54 hexadecimal digits"},
-        BadPixmap{"sprite 1\n", "p.txt:1: unknown line \"sprite\""}));
+    testing::Values(BadPixmap{"NoColourLine", "colour . 255\nframe 1\n..\n.x\n",
+                              "p.txt:4: column 2: the character 'x' has no colour line"},
+                    BadPixmap{"RowTooWide", "colour . 255\nframe 1\n..\n...\n",
+                              "p.txt:4: row is 3 pixels wide; the frame's first row is 2"},
+                    BadPixmap{"ColourTwice", "colour . 255\ncolour . 3\n",
+                              "p.txt:2: the character '.' is given twice"},
+                    BadPixmap{
+                        "PaletteIndexTooLarge", "colour . 256\n",
+                        "p.txt:1: expected a palette index 0 to 255 after the colour character"},
+                    BadPixmap{"TwoCharacterColour", "colour ab 1\n",
+                              "p.txt:1: expected \"colour C N\" with one pixel character C"},
+                    BadPixmap{"FrameOutOfOrder", "colour . 1\nframe 2\n.\n",
+                              "p.txt:2: frame 1 expected here, not 2"},
+                    BadPixmap{"LongHeader", "header 0123456789012345678901234567\n",
+                              "p.txt:1: the header text is longer than 27 characters"},
+                    BadPixmap{"ShortHeaderHex", "header-hex 00ff\n",
+                              "p.txt:1: header-hex needs 54 hexadecimal digits"},
+                    BadPixmap{"UnknownLine", "sprite 1\n", "p.txt:1: unknown line \"sprite\""}),
+    [](const testing::TestParamInfo<BadPixmap>& param) { return std::string(param.param.name); });
 
 TEST(PixmapSource, CutOffFilesAreReported) {
     tools::PixmapSource source;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "machine_fixture.h"
+#include "param_name.h"
 #include "platform/keyboard.h"
 
 namespace {
@@ -55,7 +56,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Keys whose value is their text, and keys that give nothing.
         MapCase{SDLK_a, NoScan, 0, -1, 0}, MapCase{SDLK_a, NoScan, KMOD_LSHIFT, -1, 0},
         MapCase{SDLK_SPACE, NoScan, 0, -1, 0}, MapCase{SDLK_LSHIFT, NoScan, 0, -1, 0},
-        MapCase{SDLK_F11, NoScan, 0, -1, 0}));
+        MapCase{SDLK_F11, NoScan, 0, -1, 0}),
+    [](const ::testing::TestParamInfo<MapCase>& param) {
+        const MapCase& c = param.param;
+        std::string name = SDL_GetKeyName(c.key);
+        name += (c.modifiers & KMOD_SHIFT) != 0 ? " shift" : "";
+        name += (c.modifiers & KMOD_CTRL) != 0 ? " ctrl" : "";
+        name += (c.modifiers & KMOD_NUM) != 0 ? " num lock" : "";
+        return ParamName(name);
+    });
 
 class KeyEventsTest : public MachineTest {
 protected:

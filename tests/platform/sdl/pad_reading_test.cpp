@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using namespace platform::sdl;
@@ -32,7 +34,13 @@ INSTANTIATE_TEST_SUITE_P(
                       AxisCase{0, true, false, 1},         // the d-pad pushes to the end
                       AxisCase{0, false, true, 399},
                       AxisCase{-32768, false, true, 399},  // and wins over the stick
-                      AxisCase{32767, true, true, 399}));  // both ways: the stick counts
+                      AxisCase{32767, true, true, 399}),   // both ways: the stick counts
+    [](const ::testing::TestParamInfo<AxisCase>& param) {
+        const AxisCase& c = param.param;
+        std::string name = c.stick < 0 ? "stick_minus" + std::to_string(-c.stick)
+                                       : "stick_" + std::to_string(c.stick);
+        return name + (c.low ? "_low" : "") + (c.high ? "_high" : "");
+    });
 
 // The button bits as the game works them out: switches shifted down, inverted, and 16 and 32
 // for joystick 2 readings below 10.

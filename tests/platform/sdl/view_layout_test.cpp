@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using namespace platform::sdl;
+
+std::string SizeName(int width, int height, bool square) {
+    return std::to_string(width) + "x" + std::to_string(height) + (square ? "_square" : "");
+}
 
 struct FitCase {
     int width;
@@ -32,7 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{1920, 1080, false, {240, 0, 1440, 1080}},
                       FitCase{640, 400, true, {0, 0, 640, 400}},  // square pixels: 16:10
                       FitCase{1920, 1080, true, {96, 0, 1728, 1080}},
-                      FitCase{1, 1, false, {0, 0, 1, 1}}));
+                      FitCase{1, 1, false, {0, 0, 1, 1}}),
+    [](const ::testing::TestParamInfo<FitCase>& param) {
+        return SizeName(param.param.width, param.param.height, param.param.square);
+    });
 
 struct StartCase {
     int desktopWidth;
@@ -57,7 +66,11 @@ INSTANTIATE_TEST_SUITE_P(Desktops, StartTest,
                                            StartCase{2560, 1440, false, 1280, 960},
                                            StartCase{1024, 768, false, 640, 480},
                                            StartCase{320, 200, false, 320, 240},  // never less
-                                           StartCase{1920, 1080, true, 1280, 800}));
+                                           StartCase{1920, 1080, true, 1280, 800}),
+                         [](const ::testing::TestParamInfo<StartCase>& param) {
+                             return SizeName(param.param.desktopWidth, param.param.desktopHeight,
+                                             param.param.square);
+                         });
 
 TEST(Prescale, TheSmallestWholeScaleThatReachesTheTarget) {
     EXPECT_EQ(Prescale(960, 320), 3);
