@@ -24,8 +24,8 @@ void SetUpScreen() {
     screen::ResetSprites();
     text::ResetFont();
     // The 64 pages without the start-up status line.
-    ems::Ems().handle = ems::EmsAllocatePages(ems::EmsPagesWanted);
-    ems::Ems().frameSegment = ems::EmsGetPageFrame();
+    ems::Ems().handle = ems::AllocatePages(ems::PagesWanted);
+    ems::Ems().frameSegment = ems::GetPageFrame();
     screen::AllocatePages();
     screen::InitSprites();
     text::InitFont();

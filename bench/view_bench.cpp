@@ -29,8 +29,8 @@ void SetUpView() {
     ems::ResetEms();
     screen::ResetPages();
     screen::ResetSprites();
-    ems::Ems().handle = ems::EmsAllocatePages(ems::EmsPagesWanted);
-    ems::Ems().frameSegment = ems::EmsGetPageFrame();
+    ems::Ems().handle = ems::AllocatePages(ems::PagesWanted);
+    ems::Ems().frameSegment = ems::GetPageFrame();
     screen::AllocatePages();
     screen::InitSprites();
     std::string bytes(27, 's');

@@ -84,7 +84,7 @@ void PrepareScreen() {
         return;
     }
     harness.screen = true;
-    ems::EmsAllocate();
+    ems::Allocate();
     screen::AllocatePages();
     screen::InitSprites();
     text::InitFont();

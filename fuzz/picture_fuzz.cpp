@@ -107,7 +107,7 @@ bool LayerHolds(int entry, const uint8_t* frame) {
     uint16_t first = screen::LayerTable(entry);
     for (uint32_t offset = 0; offset < PageBytes; offset += platform::emm::PageBytes) {
         const uint8_t* page = platform::emm::PageContents(
-            ems::EmsHandle(), static_cast<uint16_t>(first + offset / platform::emm::PageBytes));
+            ems::Handle(), static_cast<uint16_t>(first + offset / platform::emm::PageBytes));
         uint32_t count = PageBytes - offset;
         count = count < platform::emm::PageBytes ? count : platform::emm::PageBytes;
         if (page == nullptr || std::memcmp(page, frame + offset, count) != 0) {
@@ -127,7 +127,7 @@ void Draw(const std::string& path) {
         Require(LayerHolds(k, expected.frames[k - 1].data()),
                 "a ScenePage does not hold its frame");
     }
-    Require(platform::emm::PageContents(ems::EmsHandle(), screen::LayerTable(1)) ==
+    Require(platform::emm::PageContents(ems::Handle(), screen::LayerTable(1)) ==
                 platform::emm::Frame(),
             "ScenePage 1 is not the one mapped");
 }

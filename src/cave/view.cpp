@@ -33,7 +33,7 @@ void DrawOutside(int16_t x, int16_t y) {
     FillTile(screen::BackBuffer(), x, y);
     for (int k = screen::LayerCount(); k >= 1; --k) {
         screen::MapLayer(k);
-        FillTile(ems::EmsFrame(), x, y);
+        FillTile(ems::Frame(), x, y);
     }
 }
 

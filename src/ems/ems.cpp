@@ -24,121 +24,122 @@ void ResetEms() {
     state = EmsState{};
 }
 
-bool EmsPresent() {
+bool Present() {
     const auto name = platform::emm::DriverName();
     return std::equal(name.begin(), name.end(), Signature.begin(), Signature.end());
 }
 
-void EmsAllocate() {
-    if (!EmsPresent()) {
+void Allocate() {
+    if (!Present()) {
         support::FatalError(Tag, "This program requires EMS");
     }
-    uint16_t handle = EmsAllocatePages(EmsPagesWanted);
-    if (handle == EmsCallFailed) {
-        EmsFail();
+    uint16_t handle = AllocatePages(PagesWanted);
+    if (handle == CallFailed) {
+        Fail();
     }
     state.handle = handle;
     support::ShowStatus(Tag, support::Concat({"Allocated ", support::IntToText(1024), "K EMS"}));
-    uint16_t segment = EmsGetPageFrame();
-    if (segment == EmsCallFailed) {
-        EmsFail();
+    uint16_t segment = GetPageFrame();
+    if (segment == CallFailed) {
+        Fail();
     }
     state.frameSegment = segment;
 }
 
-void EmsMapWindow(uint16_t first) {
-    for (uint16_t k = 0; k < EmsWindowPages; ++k) {
-        if (!EmsMapPage(static_cast<uint8_t>(k), static_cast<uint16_t>(first + k), state.handle)) {
-            EmsFail();  // the pages after this one stay as they were
+void MapWindow(uint16_t first) {
+    for (uint16_t k = 0; k < WindowPages; ++k) {
+        if (!MapPage(static_cast<uint8_t>(k), static_cast<uint16_t>(first + k), state.handle)) {
+            Fail();  // the pages after this one stay as they were
         }
     }
 }
 
-void EmsRelease() {
-    if (!EmsDeallocatePages(state.handle)) {
-        EmsFail();
+void Release() {
+    if (!DeallocatePages(state.handle)) {
+        Fail();
     }
     support::ShowStatus(Tag, "EMS released");
 }
 
-void EmsFail() {
-    support::FatalError(Tag, EmsStatusMessage(state.status));
+void Fail() {
+    support::FatalError(Tag, StatusMessage(state.status));
 }
 
-std::string_view EmsStatusMessage(uint16_t status) {
+std::string_view StatusMessage(uint16_t status) {
+    namespace emm = platform::emm;
     switch (status) {
-        case 0x80:
+        case emm::DriverFault:
             return "EMM driver error";
-        case 0x81:
+        case emm::HardwareFault:
             return "EMS hardware error";
-        case 0x83:
+        case emm::InvalidHandle:
             return "Invalid EMM handle";
-        case 0x84:
+        case emm::UndefinedFunction:
             return "Invalid EMS function";
-        case 0x85:
+        case emm::NoMoreHandles:
             return "No more free EMS handles";
-        case 0x86:
+        case emm::SaveRestoreMappingFault:
             return "Save/Restore mapping error";
-        case 0x87:
-        case 0x88:
+        case emm::NotEnoughPagesTotal:
+        case emm::NotEnoughPagesFree:
             return "Out of EMS memory";
-        case 0x89:
+        case emm::ZeroPages:
             return "Cannot allocate zero pages";
-        case 0x8A:
+        case emm::LogicalPageOutOfRange:
             return "Invalid logical page handle";
-        case 0x8B:
+        case emm::PhysicalPageOutOfRange:
             return "Invalid physical page number";
-        case 0x8C:
+        case emm::MapSaveAreaFull:
             return "Mapping memory range full";
-        case 0x8D:
+        case emm::MapAlreadySaved:
             return "Repeated map save";
-        case 0x8E:
+        case emm::NoMapSaved:
             return "Map restored before save";
         default:
             return "Unidentified error";
     }
 }
 
-uint16_t EmsGetPageFrame() {
+uint16_t GetPageFrame() {
     uint16_t segment = 0;
     uint8_t status = platform::emm::GetPageFrame(segment);
     if (status != platform::emm::Ok) {
         state.status = status;
-        return EmsCallFailed;
+        return CallFailed;
     }
     return segment;
 }
 
-uint16_t EmsAllocatePages(uint16_t count) {
+uint16_t AllocatePages(uint16_t count) {
     uint16_t handle = 0;
     uint8_t status = platform::emm::AllocatePages(count, handle);
     if (status != platform::emm::Ok) {
         state.status = status;
-        return EmsCallFailed;
+        return CallFailed;
     }
     return handle;
 }
 
-bool EmsMapPage(uint8_t physical, uint16_t logical, uint16_t handle) {
+bool MapPage(uint8_t physical, uint16_t logical, uint16_t handle) {
     state.status = platform::emm::MapPage(physical, logical, handle);
     return state.status == platform::emm::Ok;
 }
 
-bool EmsDeallocatePages(uint16_t handle) {
+bool DeallocatePages(uint16_t handle) {
     state.status = platform::emm::DeallocatePages(handle);
     return state.status == platform::emm::Ok;
 }
 
-uint16_t EmsStatus() {
+uint16_t Status() {
     return state.status;
 }
-uint16_t EmsHandle() {
+uint16_t Handle() {
     return state.handle;
 }
-uint16_t EmsFrameSegment() {
+uint16_t FrameSegment() {
     return state.frameSegment;
 }
-uint8_t* EmsFrame() {
+uint8_t* Frame() {
     return platform::emm::Frame();
 }
 

@@ -320,7 +320,7 @@ void TickRules() {
 }
 
 void StartUp() {
-    ems::EmsAllocate();
+    ems::Allocate();
     screen::AllocatePages();
     text::InitFont();
     screen::InitSprites();
@@ -341,8 +341,8 @@ void ShutDown() {
     text::FreeFont();
     screen::FreeSprites();
     // A manager's handles are never 0 (that one is its own): 0 means nothing was allocated yet.
-    if (ems::EmsHandle() != 0) {
-        ems::EmsRelease();
+    if (ems::Handle() != 0) {
+        ems::Release();
     }
     ShowFarewell();
     platform::Exit(0);

@@ -13,15 +13,23 @@ constexpr int PhysicalPages = 4;
 constexpr uint16_t FrameSegment = 0xE000;
 constexpr uint16_t TotalPages = 256;
 
-// Status codes of the manager.
+// Status codes of the manager. This one returns Ok and 83h to 8Bh; the others are the
+// standard's, which a program may meet on another manager.
 constexpr uint8_t Ok = 0x00;
+constexpr uint8_t DriverFault = 0x80;
+constexpr uint8_t HardwareFault = 0x81;
 constexpr uint8_t InvalidHandle = 0x83;
+constexpr uint8_t UndefinedFunction = 0x84;
 constexpr uint8_t NoMoreHandles = 0x85;
+constexpr uint8_t SaveRestoreMappingFault = 0x86;
 constexpr uint8_t NotEnoughPagesTotal = 0x87;
 constexpr uint8_t NotEnoughPagesFree = 0x88;
 constexpr uint8_t ZeroPages = 0x89;
 constexpr uint8_t LogicalPageOutOfRange = 0x8A;
 constexpr uint8_t PhysicalPageOutOfRange = 0x8B;
+constexpr uint8_t MapSaveAreaFull = 0x8C;
+constexpr uint8_t MapAlreadySaved = 0x8D;
+constexpr uint8_t NoMapSaved = 0x8E;
 
 // The eight bytes at offset 0Ah of the segment that interrupt 67h's vector points into.
 std::array<char, 8> DriverName();

@@ -38,7 +38,7 @@ void FillBytes(uint8_t* to, int32_t offset, int32_t count, uint8_t value) {
 }
 
 uint8_t* MappedLayer() {
-    return ems::EmsFrame();
+    return ems::Frame();
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ uint16_t LayerTable(int entry) {
 }
 
 void MapLayer(int entry) {
-    ems::EmsMapWindow(LayerTable(entry));
+    ems::MapWindow(LayerTable(entry));
 }
 
 uint8_t* PageAt(uint8_t code) {

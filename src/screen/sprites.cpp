@@ -117,7 +117,7 @@ void StampSprite(int16_t x, int16_t y, uint16_t n) {
     const LocatedFrame frame = LocateFrame(n);
     for (int k = LayerCount(); k >= 1; --k) {
         MapLayer(k);
-        DrawFrame(x, y, frame, ems::EmsFrame());
+        DrawFrame(x, y, frame, ems::Frame());
     }
     AdvanceAnimation(n);
 }

@@ -31,37 +31,37 @@ TEST_F(CleanEms, OnlyTheExactEightByteSignatureCountsAsAManager) {
     };
     for (const Case& c : cases) {
         platform::MachineFaults().emsDeviceName = c.device;
-        EXPECT_EQ(ems::EmsPresent(), c.present) << c.device;
+        EXPECT_EQ(ems::Present(), c.present) << c.device;
     }
 }
 
 TEST_F(CleanEms, AllocationTakesSixtyFourPagesAndSaysSo) {
-    ems::EmsAllocate();
+    ems::Allocate();
     EXPECT_EQ(platform::console::RowText(1), "EMS STATUS: Allocated 1024K EMS");
-    EXPECT_EQ(ems::EmsFrameSegment(), platform::emm::FrameSegment);
-    EXPECT_EQ(ems::EmsFrame(), platform::emm::Frame());
+    EXPECT_EQ(ems::FrameSegment(), platform::emm::FrameSegment);
+    EXPECT_EQ(ems::Frame(), platform::emm::Frame());
     EXPECT_EQ(platform::emm::OpenHandles(), 1);
-    EXPECT_NE(platform::emm::PageContents(ems::EmsHandle(), 63), nullptr);
-    EXPECT_EQ(platform::emm::PageContents(ems::EmsHandle(), 64), nullptr);
+    EXPECT_NE(platform::emm::PageContents(ems::Handle(), 63), nullptr);
+    EXPECT_EQ(platform::emm::PageContents(ems::Handle(), 64), nullptr);
 }
 
 TEST_F(CleanEms, AWindowFromPageSixtyShowsPagesSixtyToSixtyThreeInOrder) {
-    ems::EmsAllocate();
-    ems::EmsMapWindow(60);
+    ems::Allocate();
+    ems::MapWindow(60);
     for (int k = 0; k < 4; ++k) {
-        ems::EmsFrame()[k * 0x4000] = static_cast<uint8_t>(60 + k);
+        ems::Frame()[k * 0x4000] = static_cast<uint8_t>(60 + k);
     }
-    ems::EmsMapWindow(8);
+    ems::MapWindow(8);
     for (uint16_t k = 0; k < 4; ++k) {
-        EXPECT_EQ(platform::emm::PageContents(ems::EmsHandle(), static_cast<uint16_t>(60 + k))[0],
+        EXPECT_EQ(platform::emm::PageContents(ems::Handle(), static_cast<uint16_t>(60 + k))[0],
                   60 + k);
     }
-    EXPECT_EQ(ems::EmsStatus(), 0);
+    EXPECT_EQ(ems::Status(), 0);
 }
 
 TEST_F(CleanEms, ReleaseFreesTheHandleAndSaysSo) {
-    ems::EmsAllocate();
-    ems::EmsRelease();
+    ems::Allocate();
+    ems::Release();
     EXPECT_EQ(platform::console::RowText(2), "EMS STATUS: EMS released");
     EXPECT_EQ(platform::emm::OpenHandles(), 0);
 }
@@ -69,20 +69,20 @@ TEST_F(CleanEms, ReleaseFreesTheHandleAndSaysSo) {
 // The query and the allocation keep the status only when they fail; mapping and deallocation
 // keep it on every call.
 TEST_F(CleanEms, TheWrappersKeepTheStatusAsTheManagerGaveIt) {
-    EXPECT_EQ(ems::EmsAllocatePages(0), ems::EmsCallFailed);
-    EXPECT_EQ(ems::EmsStatus(), 0x89);
-    EXPECT_EQ(ems::EmsGetPageFrame(), platform::emm::FrameSegment);
-    EXPECT_EQ(ems::EmsStatus(), 0x89);
-    const uint16_t handle = ems::EmsAllocatePages(4);
-    EXPECT_NE(handle, ems::EmsCallFailed);
-    EXPECT_EQ(ems::EmsStatus(), 0x89);
-    EXPECT_FALSE(ems::EmsMapPage(0, 4, handle));
-    EXPECT_EQ(ems::EmsStatus(), 0x8A);
-    EXPECT_TRUE(ems::EmsMapPage(0, 3, handle));
-    EXPECT_EQ(ems::EmsStatus(), 0);
-    EXPECT_TRUE(ems::EmsDeallocatePages(handle));
-    EXPECT_FALSE(ems::EmsDeallocatePages(handle));
-    EXPECT_EQ(ems::EmsStatus(), 0x83);
+    EXPECT_EQ(ems::AllocatePages(0), ems::CallFailed);
+    EXPECT_EQ(ems::Status(), 0x89);
+    EXPECT_EQ(ems::GetPageFrame(), platform::emm::FrameSegment);
+    EXPECT_EQ(ems::Status(), 0x89);
+    const uint16_t handle = ems::AllocatePages(4);
+    EXPECT_NE(handle, ems::CallFailed);
+    EXPECT_EQ(ems::Status(), 0x89);
+    EXPECT_FALSE(ems::MapPage(0, 4, handle));
+    EXPECT_EQ(ems::Status(), 0x8A);
+    EXPECT_TRUE(ems::MapPage(0, 3, handle));
+    EXPECT_EQ(ems::Status(), 0);
+    EXPECT_TRUE(ems::DeallocatePages(handle));
+    EXPECT_FALSE(ems::DeallocatePages(handle));
+    EXPECT_EQ(ems::Status(), 0x83);
 }
 
 TEST_F(EmsDeathTest, WithoutAManagerTheProgramEnds) {
@@ -90,7 +90,7 @@ TEST_F(EmsDeathTest, WithoutAManagerTheProgramEnds) {
     EXPECT_EXIT(
         {
             dup2(2, 1);
-            ems::EmsAllocate();
+            ems::Allocate();
         },
         ::testing::ExitedWithCode(5),
         "^EMS ERROR: This program requires EMS\n\nProgram terminated\n$");
@@ -127,7 +127,7 @@ TEST_F(EmsDeathTest, EveryManagerStatusHasItsMessage) {
         EXPECT_EXIT(
             {
                 dup2(2, 1);
-                ems::EmsAllocate();
+                ems::Allocate();
             },
             ::testing::ExitedWithCode(5),
             std::string("^EMS ERROR: ") + c.message + "\n\nProgram terminated\n$")
@@ -154,9 +154,9 @@ TEST_F(EmsDeathTest, AFailingCallOfEachStepEndsTheProgram) {
         EXPECT_EXIT(
             {
                 dup2(2, 1);
-                ems::EmsAllocate();
-                ems::EmsMapWindow(8);
-                ems::EmsRelease();
+                ems::Allocate();
+                ems::MapWindow(8);
+                ems::Release();
             },
             ::testing::ExitedWithCode(5), c.output)
             << int{c.function};
@@ -167,16 +167,16 @@ TEST_F(EmsDeathTest, AWindowBeyondTheSixtyFourPagesIsRefused) {
     EXPECT_EXIT(
         {
             dup2(2, 1);
-            ems::EmsAllocate();
-            ems::EmsMapWindow(61);
+            ems::Allocate();
+            ems::MapWindow(61);
         },
         ::testing::ExitedWithCode(5), "EMS ERROR: Invalid logical page handle\n");
 }
 
 // At the end of the program, what the four physical pages of the frame show.
 void ReportFrame(int) {
-    std::printf("frame %d %d %d %d\n", ems::EmsFrame()[0], ems::EmsFrame()[0x4000],
-                ems::EmsFrame()[0x8000], ems::EmsFrame()[0xC000]);
+    std::printf("frame %d %d %d %d\n", ems::Frame()[0], ems::Frame()[0x4000],
+                ems::Frame()[0x8000], ems::Frame()[0xC000]);
 }
 
 TEST_F(EmsDeathTest, AFailureOnTheThirdPageLeavesTheFirstTwoRemapped) {
@@ -186,17 +186,17 @@ TEST_F(EmsDeathTest, AFailureOnTheThirdPageLeavesTheFirstTwoRemapped) {
             platform::Backend backend = platform::CurrentBackend();
             backend.BeforeExit = ReportFrame;
             platform::InstallBackend(backend);
-            ems::EmsAllocate();
+            ems::Allocate();
             for (int first : {12, 8}) {
-                ems::EmsMapWindow(static_cast<uint16_t>(first));
+                ems::MapWindow(static_cast<uint16_t>(first));
                 for (int k = 0; k < 4; ++k) {
-                    ems::EmsFrame()[k * 0x4000] = static_cast<uint8_t>(first + k);
+                    ems::Frame()[k * 0x4000] = static_cast<uint8_t>(first + k);
                 }
             }
             platform::MachineFaults().emsFailFunction = 0x44;
             platform::MachineFaults().emsFailStatus = 0x8B;
             platform::MachineFaults().emsFailOnCall = platform::emm::CallCount(0x44) + 3;
-            ems::EmsMapWindow(12);
+            ems::MapWindow(12);
         },
         ::testing::ExitedWithCode(5),
         "EMS ERROR: Invalid physical page number\n\nProgram terminated\nframe 12 13 10 11\n$");

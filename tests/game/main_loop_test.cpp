@@ -26,7 +26,7 @@ TEST_F(ShutDownDeathTest, AfterStartUpItReleasesTheExpandedMemoryFirst) {
         {
             dup2(2, 1);
             game::ResetMainLoop();
-            ems::EmsAllocate();
+            ems::Allocate();
             game::ShutDown();
         },
         ::testing::ExitedWithCode(0), "EMS STATUS: EMS released\n(.|\n)*Thank you for playing");

@@ -30,14 +30,14 @@ TEST_F(PagesTest, TheBackBufferStartsClearAndTheLayerTableStepsByFourFromEight) 
 // The callers keep their rectangles inside the page; one that is not stops at the page's end.
 TEST_F(PagesTest, ARectangleRunningOffThePageWritesNothingBeyondIt) {
     MapLayer(1);
-    std::fill(ems::EmsFrame(), ems::EmsFrame() + 65536, 0xEE);
+    std::fill(ems::Frame(), ems::Frame() + 65536, 0xEE);
     std::fill(Back(), Back() + PageBytes, 1);
     CommitRect(300, 195, 50, 10);
-    EXPECT_EQ(ems::EmsFrame()[PageBytes - 1], 1);
-    EXPECT_TRUE(std::all_of(ems::EmsFrame() + PageBytes, ems::EmsFrame() + 65536,
+    EXPECT_EQ(ems::Frame()[PageBytes - 1], 1);
+    EXPECT_TRUE(std::all_of(ems::Frame() + PageBytes, ems::Frame() + 65536,
                             [](uint8_t v) { return v == 0xEE; }));
     CopySpan(BackBufferPage, MappedLayerPage, 63990, 2000);
-    EXPECT_EQ(ems::EmsFrame()[PageBytes], 0xEE);
+    EXPECT_EQ(ems::Frame()[PageBytes], 0xEE);
 }
 
 TEST_F(PagesTest, LevelStartLeavesEveryPageOneColourAndScenePageOneMapped) {
@@ -104,7 +104,7 @@ TEST_F(PagesTest, ACommittedRectangleSurvivesRestoresAndADrawingOnlyInTheBackBuf
 
 TEST_F(PagesTest, RestoreRectCopiesExactlyItsRowsFromTheMappedLayer) {
     for (int32_t i = 0; i < PageBytes; ++i) {
-        ems::EmsFrame()[i] = static_cast<uint8_t>(i % 251);
+        ems::Frame()[i] = static_cast<uint8_t>(i % 251);
     }
     std::fill(Back(), Back() + PageBytes, 255);
     const uint32_t before = PageMaps();
@@ -145,9 +145,9 @@ TEST_F(PagesTest, ResetSceneRectCopiesEachBackdropToItsOwnScenePage) {
     SetLayerCount(2);
     ClearLayers(0);
     MapLayer(3);  // Backdrop 1
-    std::fill(ems::EmsFrame(), ems::EmsFrame() + PageBytes, 31);
+    std::fill(ems::Frame(), ems::Frame() + PageBytes, 31);
     MapLayer(4);  // Backdrop 2
-    std::fill(ems::EmsFrame(), ems::EmsFrame() + PageBytes, 32);
+    std::fill(ems::Frame(), ems::Frame() + PageBytes, 32);
     ResetSceneRect(0, 185, PageWidth, 13);
     EXPECT_EQ(MappedEntry(), 1);
     for (int entry : {1, 2}) {

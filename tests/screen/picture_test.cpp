@@ -98,13 +98,13 @@ TEST_F(PictureTest, AFrameEndsAtTheCodeThatReachesTheLastPixelAndWritesNoFurther
     }
     dir_.Write("t.epf", PictureFile(1, {frame, Runs(PageBytes, 9)}));
     MapLayer(2);
-    std::fill(ems::EmsFrame(), ems::EmsFrame() + 65536, 0xEE);
+    std::fill(ems::Frame(), ems::Frame() + 65536, 0xEE);
     uint32_t position = PictureDataStart;
     DecodePictureFrame("t.epf", position, MappedLayerPage);
     EXPECT_EQ(position, PictureDataStart + 2032 + 1);
-    EXPECT_TRUE(std::all_of(ems::EmsFrame(), ems::EmsFrame() + PageBytes,
+    EXPECT_TRUE(std::all_of(ems::Frame(), ems::Frame() + PageBytes,
                             [](uint8_t v) { return v == 0; }));
-    EXPECT_TRUE(std::all_of(ems::EmsFrame() + PageBytes, ems::EmsFrame() + 65536,
+    EXPECT_TRUE(std::all_of(ems::Frame() + PageBytes, ems::Frame() + 65536,
                             [](uint8_t v) { return v == 0xEE; }));
 }
 

@@ -32,7 +32,7 @@ protected:
         platform::Backend backend = platform::CurrentBackend();
         backend.DisplayWritten = [] { ++DisplayWrites(); };
         platform::InstallBackend(backend);
-        ems::EmsAllocate();
+        ems::Allocate();
         screen::AllocatePages();
         screen::InitSprites();
         text::InitFont();
@@ -51,7 +51,7 @@ protected:
     static uint8_t LayerByte(int entry, int32_t offset) {
         const uint16_t logical =
             static_cast<uint16_t>(screen::LayerTable(entry) + offset / platform::emm::PageBytes);
-        return platform::emm::PageContents(ems::EmsHandle(),
+        return platform::emm::PageContents(ems::Handle(),
                                            logical)[offset % platform::emm::PageBytes];
     }
 
@@ -71,7 +71,7 @@ protected:
             bool all = true;
             for (uint16_t k = 0; k < 4; ++k) {
                 const uint16_t logical = static_cast<uint16_t>(screen::LayerTable(entry) + k);
-                all = all && platform::emm::PageContents(ems::EmsHandle(), logical) ==
+                all = all && platform::emm::PageContents(ems::Handle(), logical) ==
                                  platform::emm::Frame() + k * platform::emm::PageBytes;
             }
             if (all) {

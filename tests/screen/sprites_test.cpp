@@ -230,7 +230,7 @@ TEST_F(SpritesTest, StampSpriteDrawsIntoEveryScenePageAndCountsOneDraw) {
     ResetSceneRect(0, 0, PageWidth, PageHeight);
     for (int e = 1; e <= 3; ++e) {
         MapLayer(e);
-        ems::EmsFrame()[PageWidth * 11 + 10] = 5;  // under the transparent pixel
+        ems::Frame()[PageWidth * 11 + 10] = 5;  // under the transparent pixel
     }
     MapLayer(1);
     Back()[PageWidth * 11 + 10] = 5;
@@ -244,7 +244,7 @@ TEST_F(SpritesTest, StampSpriteDrawsIntoEveryScenePageAndCountsOneDraw) {
     EXPECT_EQ(Grid(Back(), 9, 9, 4, 4, legend), expected);
     for (int e = 1; e <= 3; ++e) {
         MapLayer(e);
-        EXPECT_EQ(Grid(ems::EmsFrame(), 9, 9, 4, 4, legend), expected) << e;
+        EXPECT_EQ(Grid(ems::Frame(), 9, 9, 4, 4, legend), expected) << e;
     }
     for (int e = 4; e <= 6; ++e) {
         EXPECT_TRUE(LayerIs(e, 0)) << e;  // the Backdrops stay clean
