@@ -29,7 +29,6 @@
 namespace game {
 namespace {
 
-constexpr uint8_t PlayBackground = 174;
 constexpr uint16_t SetUpSprites = 40;
 
 // Where the outcome pictures go: the player's cell and the one above it.
@@ -165,7 +164,7 @@ bool Pass() {
 void CountTimeBonus() {
     for (int32_t t = play.TimeLeft; t >= 0; --t) {
         play.TimeLeft = static_cast<uint16_t>(t);
-        screen::RestoreRect(0, 168, screen::PageWidth, static_cast<int16_t>(LineHeight() + 1));
+        screen::RestoreRect(0, StatusRow, screen::PageWidth, static_cast<int16_t>(LineHeight() + 1));
         if (t % 5 == 0) {
             support::AddTo(play.Score, 1);
         }
@@ -247,7 +246,7 @@ void PlayLevelCycle() {
     SelectLevel();
     mainLoop.LastTick = input::ReadCurrentTick();
     CloseCurtain();
-    screen::FillBackdrops(PlayBackground);
+    screen::FillBackdrops(cave::OutsideColour);  // the play background
     screen::ResetSceneRect(0, 0, screen::PageWidth, screen::PageHeight);
     screen::RestoreBackBuffer();
     StatusLine().LevelTitle = LevelTitleFor(play.LevelIndex, PasswordText(HeldRecord()));
