@@ -46,16 +46,24 @@ constexpr uint8_t KeyBackspace = 8;
 constexpr uint8_t KeyPasswordEntry = 'p';  // lower case only: a capital P begins at level 1
 
 struct LegendRow {
-    uint16_t sprite;
+    CellCode cell;
     std::string_view name;
 };
 
 // Left column first, then the right one; six rows each, 25 pixels apart.
 constexpr LegendRow Legend[] = {
-    {2, "earth"},        {36, "wall"},      {4, "diamond"},
-    {5, "boulder"},      {6, "toxic wall"}, {7, "key (opens safes)"},
-    {8, "safe"},         {10, "drone"},     {15, "hive (drone home)"},
-    {9, "toxic growth"}, {14, "nasty"},     {16, "exit"},
+    {CellEarth, "earth"},
+    {CellWallJoined, "wall"},
+    {CellDiamond, "diamond"},
+    {CellBoulder, "boulder"},
+    {CellToxicWall, "toxic wall"},
+    {CellKey, "key (opens safes)"},
+    {CellSafe, "safe"},
+    {CellDroneUp, "drone"},
+    {CellHive, "hive (drone home)"},
+    {CellToxicGrowth, "toxic growth"},
+    {CellNasty, "nasty"},
+    {CellExit, "exit"},
 };
 constexpr int LegendRowsPerColumn = 6;
 
@@ -69,7 +77,8 @@ void DrawLegend() {
         const bool left = row <= LegendRowsPerColumn;
         const int line = left ? row : row - LegendRowsPerColumn;
         const auto y = static_cast<int16_t>(25 * line - 7);
-        screen::DrawSprite(left ? 5 : 160, y, entry.sprite);
+        // A cell's picture is the sprite after its code, as the cave view draws it.
+        screen::DrawSprite(left ? 5 : 160, y, static_cast<uint16_t>(entry.cell + 1));
         text::DrawText(left ? 31 : 186, y, NoPaper, TextInk, entry.name);
     }
 }
