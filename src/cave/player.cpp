@@ -13,7 +13,10 @@ namespace {
 
 using namespace game;
 
-// The key value: the character, or for an extended key the code that follows its 0.
+// The key value: the character, or for an extended key the code that follows its 0. Not
+// input::ReadKeyCode: the caller has already asked whether a key waits, and asking again here
+// would be one more keyboard call a tick, which the virtual clock counts and every recording
+// holds.
 uint8_t ReadKeyValue() {
     uint8_t key = input::ReadKey();
     return key == 0 ? input::ReadKey() : key;
