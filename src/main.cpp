@@ -227,6 +227,7 @@ bool StartReplay(const CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::files::FailOversizeWrites();
     CommandLine line = ParseCommandLine(argc, argv);
     MakePathsAbsolute(line);
     platform::MachineFaults() = line.faults;
