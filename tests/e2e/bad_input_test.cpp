@@ -154,10 +154,12 @@ const Case LevelFileCases[] = {
     {"a file-size limit below the level file's size", OpenExitBeside, 101,
      "Runtime error 101: Disk write error", "", CompleteAndQuit, LevelFile::Unchanged,
      "ulimit -f 16 && " + NoPath},
-    // The new file is in place, but the folder cannot be made to keep it.
+    // The new file is in place, but the folder cannot be made to keep it. (The sanitizer build's
+    // leak check cannot run under the tracer that fails the call.)
     {"the sync of the folder after the write failing", OpenExitBeside, 101,
      "Runtime error 101: Disk write error", "", CompleteAndQuit, LevelFile::BestScoreOnly,
-     NoPath + " /usr/bin/strace -f -qq -o /dev/null -P . -e trace=fsync -e inject=fsync:error=EIO"},
+     NoPath + " LSAN_OPTIONS=detect_leaks=0 /usr/bin/strace -f -qq -o /dev/null -P . " +
+         "-e trace=fsync -e inject=fsync:error=EIO"},
 };
 
 const Case ArtCases[] = {
