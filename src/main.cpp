@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/main_loop.h"
@@ -9,12 +10,14 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/machine.h"
+#include "platform/output_guard.h"
 #include "platform/replay.h"
 #include "platform/replay_file.h"
 #include "platform/sdl/game_directory.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/trace.h"
 #include "support/data_files.h"
+#include "support/runtime.h"
 
 namespace {
 
@@ -52,8 +55,9 @@ void PrintUsage(std::FILE* out) {
         "                      with --headless as fast as the machine allows\n"
         "  --no-vga            test machine: a display adapter without VGA\n"
         "  --no-ems            test machine: no expanded-memory manager\n"
-        "  --ems-fail F:S[:N]  test machine: manager function F (hex, 41-45) fails with\n"
-        "                      status S (hex), on its Nth call only when N is given\n"
+        "  --ems-fail F:S[:N]  test machine: manager function F (hex: 41, 43, 44 or 45)\n"
+        "                      fails with status S (hex, 01-FF), on its Nth call only when\n"
+        "                      N is given\n"
         "  --help              show this help and exit\n"
         "  --version           show the version and exit\n\n"
         "Keys: the arrows move, Esc asks to quit, Enter begins; F12 saves a screenshot in the\n"
@@ -73,7 +77,10 @@ bool ParseEmsFault(const std::string& text, platform::Faults& faults) {
     unsigned call = 0;
     char extra = 0;
     int n = std::sscanf(text.c_str(), "%x:%x:%u%c", &function, &status, &call, &extra);
-    if (n < 2 || n > 3 || function > 0xFF || status > 0xFF) {
+    // Only the functions the game calls can fail, and only with an error status: status 00
+    // would be a success that did nothing.
+    bool called = function == 0x41 || (function >= 0x43 && function <= 0x45);
+    if (n < 2 || n > 3 || !called || status == 0 || status > 0xFF) {
         return false;
     }
     faults.emsFailFunction = static_cast<uint8_t>(function);
@@ -124,7 +131,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
             line.faults.emsDeviceName.clear();
         } else if (arg == "--ems-fail") {
             if (!ParseEmsFault(value(), line.faults)) {
-                UsageError("--ems-fail takes FUNCTION:STATUS[:CALL], e.g. 44:8A:3");
+                UsageError(
+                    "--ems-fail takes FUNCTION:STATUS[:CALL] in hex, FUNCTION 41, 43, 44 "
+                    "or 45 and STATUS 01 to FF, e.g. 44:8A:3");
             }
         } else {
             UsageError("unknown option " + arg);
@@ -168,18 +177,25 @@ void EnterGameDirectory(const CommandLine& line) {
     }
     std::string error;
     if (!platform::sdl::EnterGameDirectory(line.dataDir, error)) {
+        // Anywhere else the game would only find its level file missing.
         std::fprintf(stderr, "rombix3: %s\n", error.c_str());
-        if (!line.dataDir.empty()) {
-            std::exit(UsageExit);
-        }
+        std::exit(UsageExit);
     }
 }
 
-void StartHeadless(const CommandLine& line) {
-    platform::headless::Options options;
+// Reads and parses the headless run's script, before anything is written.
+void LoadScript(const CommandLine& line, platform::headless::Options& options) {
     if (!line.script.empty()) {
         std::vector<uint8_t> bytes;
-        if (!platform::replay::ReadWholeFile(line.script, bytes)) {
+        auto read =
+            platform::replay::ReadFileUpTo(line.script, platform::headless::LargestScript, bytes);
+        if (read == platform::replay::ReadResult::TooLarge) {
+            std::fprintf(stderr,
+                         "rombix3: script %s holds more than %zu MiB, the most a script may hold\n",
+                         line.script.c_str(), platform::headless::LargestScript >> 20);
+            std::exit(UsageExit);
+        }
+        if (read != platform::replay::ReadResult::Read) {
             std::fprintf(stderr, "rombix3: cannot read script %s\n", line.script.c_str());
             std::exit(UsageExit);
         }
@@ -194,6 +210,9 @@ void StartHeadless(const CommandLine& line) {
         options.scripted = true;  // no script is an empty one: the run ends at once
     }
     options.shotAtEnd = line.shotAtEnd;
+}
+
+void StartHeadless(platform::headless::Options options) {
     platform::console::SetOutput(platform::console::Output::Plain);
     platform::headless::Install(std::move(options));
     platform::headless::Start();
@@ -224,23 +243,69 @@ bool StartReplay(const CommandLine& line) {
     return started;
 }
 
+// The files the run reads, which no output may be written over: the data files where the game
+// finds them (or would, in the game directory), the script and the recording played.
+std::vector<platform::output_guard::Guarded> FilesRead(const CommandLine& line) {
+    std::vector<platform::output_guard::Guarded> files;
+    for (const platform::replay::DataFile& data : GameDataFiles()) {
+        std::string what = "the data file " + data.name;
+        files.push_back({what, data.path, true});
+        files.push_back({what, platform::files::FullPath(data.name), true});
+    }
+    files.push_back({"the script", line.script, false});
+    files.push_back({"the recording played", line.play, false});
+    return files;
+}
+
+void RefuseOverwriting(const std::string& output, const std::string& option,
+                       const std::vector<platform::output_guard::Guarded>& read) {
+    const platform::output_guard::Guarded* file =
+        output.empty() ? nullptr : platform::output_guard::Overwritten(output, read);
+    if (file != nullptr) {
+        std::fprintf(stderr, "rombix3: %s %s would write over %s: give another file\n",
+                     option.c_str(), output.c_str(), file->what.c_str());
+        std::exit(UsageExit);
+    }
+}
+
+// Every output named on the command line or in the script is checked before any is written.
+void RefuseOutputsOntoInputs(const CommandLine& line, const platform::headless::Script& script) {
+    std::vector<platform::output_guard::Guarded> read = FilesRead(line);
+    RefuseOverwriting(line.trace, "--trace", read);
+    RefuseOverwriting(line.record, "--record", read);
+    RefuseOverwriting(line.shotAtEnd, "--shot-at-end", read);
+    for (const platform::headless::ScriptLine& scriptLine : script.lines) {
+        if (scriptLine.command == platform::headless::Command::Shot) {
+            RefuseOverwriting(scriptLine.file,
+                              line.script + ":" + std::to_string(scriptLine.lineNumber) + ": shot",
+                              read);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     platform::files::FailOversizeWrites();
+    support::StopOnHeapOverflow();
     CommandLine line = ParseCommandLine(argc, argv);
     MakePathsAbsolute(line);
     platform::MachineFaults() = line.faults;
+    EnterGameDirectory(line);
+    platform::headless::Options headless;
+    if (line.headless) {
+        LoadScript(line, headless);
+    }
+    RefuseOutputsOntoInputs(line, headless.script);
     if (!line.trace.empty() && !platform::trace::Open(line.trace)) {
         std::fprintf(stderr, "rombix3: cannot create trace %s\n", line.trace.c_str());
         return UsageExit;
     }
-    EnterGameDirectory(line);
     if (!StartReplay(line)) {
         return platform::replay::RecordingExit;
     }
     if (line.headless) {
-        StartHeadless(line);
+        StartHeadless(std::move(headless));
     } else {
         platform::sdl::SetQuitHandler(game::ShutDown);
         platform::sdl::Start(line.window);

@@ -108,7 +108,9 @@ bool OpenLevelFile() {
     return true;
 }
 
-int LevelCount() { return static_cast<int>(FileSize() / LevelRecordSize); }
+int LevelCount() {
+    return static_cast<int>(std::min<uint32_t>(FileSize() / LevelRecordSize, MostLevels));
+}
 
 void ReadLevel(int n) {
     uint8_t bytes[LevelRecordSize];
