@@ -6,13 +6,20 @@
 //       much time left; --show draws the cave after every tick; --draws N plays each N times
 //       more, with 1 to N random numbers thrown away first, to see how much it rests on luck
 //   level_tool script LEVEL.txt OUT           the headless script that plays it in the game
+//   level_tool solve [OPTIONS] LEVEL.txt      the shortest completion under the cave rules:
+//       --avoid push,key,dig-under,hive,crush,fall,diamond-fall   never do or let happen these
+//       --delay N        stand still N ticks first          --goal X Y   reaching (X, Y) is enough
+//       --box L T R B    walls outside the box              --seed N     the nasties' draws
+//       --states N       give up past N states (2000000)    --seconds S  or past S seconds (60)
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "lib/level_play.h"
 #include "lib/level_script.h"
+#include "lib/level_solve.h"
 #include "lib/level_source.h"
 #include "lib/tool_io.h"
 
@@ -150,6 +157,31 @@ int Script(const std::string& path, const std::string& out) {
     return 0;
 }
 
+int Solve(int argc, char** argv) {
+    tools::SolveOptions options;
+    std::string text, error;
+    const int i = argc - 1;
+    if (!tools::ParseSolveOptions(std::vector<std::string>(argv + 2, argv + i), options, error)) {
+        return Fail("solve: " + error);
+    }
+    tools::LevelSource level;
+    if (!tools::ReadFile(argv[i], text, error) ||
+        !tools::ParseLevelSource(argv[i], text, level, error)) {
+        return Fail(error);
+    }
+    tools::SolveOutcome outcome = tools::SolveLevel(level, options);
+    const char* results[] = {"shortest completion", "no completion", "gave up"};
+    std::printf("%s: %s after %ld states to %d ticks in %.2f s (%.0f states a second)\n", argv[i],
+                results[static_cast<int>(outcome.result)], outcome.states, outcome.depth,
+                outcome.seconds,
+                outcome.seconds > 0 ? static_cast<double>(outcome.states) / outcome.seconds : 0);
+    if (outcome.result == tools::SolveResult::Found) {
+        std::printf("  %zu ticks: %s\n", outcome.steps.size(),
+                    tools::CompressSteps(outcome.steps).c_str());
+    }
+    return outcome.result == tools::SolveResult::Found ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -163,10 +195,15 @@ int main(int argc, char** argv) {
     if (mode == "play" && argc >= 3) {
         return Play(argc, argv);
     }
+    if (mode == "solve" && argc >= 3) {
+        return Solve(argc, argv);
+    }
     if (mode == "script" && argc == 4) {
         return Script(argv[2], argv[3]);
     }
     return Fail(
         "usage: level_tool build OUT.DAT LEVEL.txt... | level_tool extract IN.DAT DIR | "
-        "level_tool play [--show] [--draws N] LEVEL.txt... | level_tool script LEVEL.txt OUT");
+        "level_tool play [--show] [--draws N] LEVEL.txt... | level_tool script LEVEL.txt OUT | "
+        "level_tool solve [--avoid LIST] [--delay N] [--goal X Y] [--box L T R B] [--seed N] "
+        "[--states N] [--seconds S] LEVEL.txt");
 }
