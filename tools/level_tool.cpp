@@ -7,7 +7,7 @@
 //       more, with 1 to N random numbers thrown away first, to see how much it rests on luck
 //   level_tool script LEVEL.txt OUT           the headless script that plays it in the game
 //   level_tool solve [OPTIONS] LEVEL.txt      the shortest completion under the cave rules:
-//       --avoid push,key,dig-under,hive,crush,fall,diamond-fall   never do or let happen these
+//       --avoid push,key,dig-under,hive,crush,fall,diamond-fall,dig  never do or let happen these
 //       --delay N        stand still N ticks first          --goal X Y   reaching (X, Y) is enough
 //       --box L T R B    walls outside the box              --seed N     the nasties' draws
 //       --states N       give up past N states (2000000)    --seconds S  or past S seconds (60)
@@ -99,13 +99,14 @@ const char* StateName(uint8_t state) {
     return state < 5 ? names[state] : "?";
 }
 
-int PlayOne(const std::string& path, bool show, int draws) {
+int PlayOne(const std::string& path, bool show, int draws, int discard) {
     tools::LevelSource level;
     std::string steps, error;
     if (!Load(path, level, steps, error)) {
         return Fail(error);
     }
     tools::PlayOptions options;
+    options.discardDraws = discard;
     if (show) {
         options.afterTick = [](int tick) {
             std::printf("tick %d\n%s", tick, tools::ShowCave().c_str());
@@ -121,7 +122,12 @@ int PlayOne(const std::string& path, bool show, int draws) {
         for (int n = 1; n <= draws; ++n) {
             tools::PlayOptions shifted;
             shifted.discardDraws = n;
-            completed += tools::PlayLevel(level, steps, shifted).state == 2 ? 1 : 0;
+            tools::PlayOutcome other = tools::PlayLevel(level, steps, shifted);
+            completed += other.state == 2 ? 1 : 0;
+            if (other.state != 2 && n - completed <= 6) {
+                std::printf("  with %d thrown away: %s after %d ticks at %d,%d\n", n,
+                            StateName(other.state), other.ticks, other.playerX, other.playerY);
+            }
         }
         std::printf("  completed with %d of %d other random sequences\n", completed, draws);
     }
@@ -131,6 +137,7 @@ int PlayOne(const std::string& path, bool show, int draws) {
 int Play(int argc, char** argv) {
     bool show = false;
     long draws = 0;
+    long discard = 0;
     int status = 0;
     for (int i = 2; i < argc; ++i) {
         std::string word = argv[i];
@@ -140,7 +147,11 @@ int Play(int argc, char** argv) {
             if (i + 1 >= argc || !tools::ParseNumber(argv[++i], 0, 100000, draws)) {
                 return Fail("--draws needs a number");
             }
-        } else if (PlayOne(word, show, static_cast<int>(draws)) != 0) {
+        } else if (word == "--discard") {
+            if (i + 1 >= argc || !tools::ParseNumber(argv[++i], 0, 100000, discard)) {
+                return Fail("--discard needs a number");
+            }
+        } else if (PlayOne(word, show, static_cast<int>(draws), static_cast<int>(discard)) != 0) {
             status = 1;
         }
     }

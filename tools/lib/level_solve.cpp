@@ -209,6 +209,9 @@ bool MoveAllowed(char step, uint32_t avoid) {
         Cell(x + dx, y) == CellEmpty) {
         return false;
     }
+    if ((avoid & AvoidDig) != 0 && Cell(x, y) == CellEarth) {
+        return false;
+    }
     if ((avoid & AvoidDigUnder) != 0 && Cell(x, y) == CellEarth && Cell(x, y - 1) == CellBoulder) {
         return false;
     }
@@ -455,7 +458,8 @@ bool ParseAvoid(const std::string& names, uint32_t& avoid) {
                                                       {"hive", AvoidHive},
                                                       {"crush", AvoidCrush},
                                                       {"fall", AvoidFall},
-                                                      {"diamond-fall", AvoidDiamondFall}};
+                                                      {"diamond-fall", AvoidDiamondFall},
+                                                      {"dig", AvoidDig}};
     size_t begin = 0;
     while (begin <= names.size()) {
         size_t end = names.find(',', begin);

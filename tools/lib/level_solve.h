@@ -26,10 +26,11 @@ enum Avoid : uint32_t {
     AvoidCrush = 1u << 4,        // let a nasty be crushed
     AvoidFall = 1u << 5,         // let a boulder fall or roll
     AvoidDiamondFall = 1u << 6,  // let a diamond fall or roll
+    AvoidDig = 1u << 7,          // dig any earth
 };
 
 // The avoid set named by a comma-separated list of push, key, dig-under, hive, crush, fall,
-// diamond-fall; false on an unknown name.
+// diamond-fall, dig; false on an unknown name.
 bool ParseAvoid(const std::string& names, uint32_t& avoid);
 
 struct SolveOptions {
