@@ -10,6 +10,7 @@
 //       --avoid push,key,dig-under,hive,crush,fall,diamond-fall,dig  never do or let happen these
 //       --delay N        stand still N ticks first          --goal X Y   reaching (X, Y) is enough
 //       --box L T R B    walls outside the box              --seed N     the nasties' draws
+//       --start X Y      start there instead
 //       --states N       give up past N states (2000000)    --seconds S  or past S seconds (60)
 #include <cstdio>
 #include <filesystem>
@@ -216,5 +217,5 @@ int main(int argc, char** argv) {
         "usage: level_tool build OUT.DAT LEVEL.txt... | level_tool extract IN.DAT DIR | "
         "level_tool play [--show] [--draws N] LEVEL.txt... | level_tool script LEVEL.txt OUT | "
         "level_tool solve [--avoid LIST] [--delay N] [--goal X Y] [--box L T R B] [--seed N] "
-        "[--states N] [--seconds S] LEVEL.txt");
+        "[--start X Y] [--states N] [--seconds S] LEVEL.txt");
 }

@@ -224,6 +224,10 @@ bool AtGoal(const SolveOptions& options) {
 
 LevelSource Boxed(const LevelSource& level, const SolveOptions& options) {
     LevelSource boxed = level;
+    if (options.startX != 0) {
+        boxed.startX = options.startX;
+        boxed.startY = options.startY;
+    }
     if (options.boxRight == 0) {
         return boxed;
     }
@@ -485,8 +489,8 @@ bool ParseAvoid(const std::string& names, uint32_t& avoid) {
 bool ParseSolveOptions(const std::vector<std::string>& words, SolveOptions& options,
                        std::string& error) {
     const std::pair<const char*, size_t> counts[] = {
-        {"--avoid", 0}, {"--delay", 1},  {"--goal", 2},   {"--box", 4},
-        {"--seed", 1},  {"--states", 1}, {"--seconds", 1}};
+        {"--avoid", 0}, {"--delay", 1}, {"--goal", 2},   {"--box", 4},
+        {"--start", 2}, {"--seed", 1},  {"--states", 1}, {"--seconds", 1}};
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
         size_t count = SIZE_MAX;
@@ -515,6 +519,9 @@ bool ParseSolveOptions(const std::vector<std::string>& words, SolveOptions& opti
             options.boxTop = static_cast<int>(n[1]);
             options.boxRight = static_cast<int>(n[2]);
             options.boxBottom = static_cast<int>(n[3]);
+        } else if (word == "--start") {
+            options.startX = static_cast<int>(n[0]);
+            options.startY = static_cast<int>(n[1]);
         } else if (word == "--seed") {
             options.seed = static_cast<uint64_t>(n[0]);
         } else if (word == "--states") {

@@ -42,6 +42,8 @@ struct SolveOptions {
     int boxTop = 0;
     int boxRight = 0;
     int boxBottom = 0;
+    int startX = 0;  // when set, the player starts here instead
+    int startY = 0;
     uint64_t seed = 1;  // the world of the nasties' random numbers
     long maxStates = 2000000;
     double maxSeconds = 60.0;
@@ -59,8 +61,8 @@ struct SolveOutcome {
 };
 
 // Options as written on a command line or a level's proof line: --avoid LIST, --delay N,
-// --goal X Y, --box LEFT TOP RIGHT BOTTOM, --seed N, --states N, --seconds S. False with the
-// reason on a word it does not know or a missing or bad number.
+// --goal X Y, --box LEFT TOP RIGHT BOTTOM, --start X Y, --seed N, --states N, --seconds S. False
+// with the reason on a word it does not know or a missing or bad number.
 bool ParseSolveOptions(const std::vector<std::string>& words, SolveOptions& options,
                        std::string& error);
 
