@@ -137,7 +137,7 @@ TEST(ReplayRun, ABrokenRecordingIsReportedWithWhereAndExitSix) {
          "rombix3: r.rec: not a recording (it does not begin with the recording mark)"},
         {"a later format", [](std::string& b) { b[8] = 9; },
          "rombix3: r.rec: recording format version 9 is not one this program plays (it plays "
-         "version 1)"},
+         "versions 1 to 2)"},
         {"a damaged block", [](std::string& b) { b[b.size() - 9] ^= 0x20; },
          "a block fails its check"},
         {"cut short", [](std::string& b) { b.pop_back(); },

@@ -14,10 +14,11 @@ constexpr uint32_t TypeInterval = 5;  // hundredths between two typed characters
 struct HeadlessState {
     Options options;
     uint32_t clock = 0;
-    size_t next = 0;          // the script line to run next
+    size_t next = 0;           // the script line to run next
     bool lineStarted = false;  // a wait or type line has been reached
     uint32_t lineStart = 0;    // when it was reached
     size_t typed = 0;          // characters of a type line pressed so far
+    bool quit = false;         // a quit line has run: the game's shut-down ends the run
     JoystickReading joystick;
 };
 
@@ -68,6 +69,8 @@ bool RunLine(const ScriptLine& line) {
             return true;
         case Command::End:
             EndRun();
+        case Command::Quit:
+            break;  // RunDueLines brings it
     }
     return true;
 }
@@ -78,13 +81,21 @@ void RunDueLines() {
     }
     const auto& lines = headless.options.script.lines;
     while (headless.next < lines.size()) {
-        if (!RunLine(lines[headless.next])) {
+        const ScriptLine& line = lines[headless.next];
+        if (!RunLine(line)) {
             return;
         }
         headless.lineStarted = false;
         ++headless.next;
+        // As closing the window does; the game's shut-down runs the lines after this one.
+        if (line.command == Command::Quit) {
+            headless.quit = true;
+            Quit();
+        }
     }
-    EndRun();
+    if (!headless.quit) {
+        EndRun();
+    }
 }
 
 uint32_t ReadClock() {

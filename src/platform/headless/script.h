@@ -7,7 +7,7 @@
 
 namespace platform::headless {
 
-enum class Command { Key, Type, Wait, Joy, Shot, End };
+enum class Command { Key, Type, Wait, Joy, Shot, End, Quit };
 
 struct ScriptKey {
     uint8_t character;
@@ -20,8 +20,8 @@ struct ScriptLine {
     std::vector<ScriptKey> keys;  // key: one; type: one a character
     uint32_t hundredths = 0;      // wait
     int16_t joy[4] = {0, 0, 255, 255};
-    uint8_t buttons = 0;          // joy: 1, 2 joystick 1; 4, 8 joystick 2
-    std::string file;             // shot
+    uint8_t buttons = 0;  // joy: 1, 2 joystick 1; 4, 8 joystick 2
+    std::string file;     // shot
 };
 
 struct Script {
