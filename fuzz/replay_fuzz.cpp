@@ -1,9 +1,9 @@
 // The recording file: the input is the whole file. It is parsed and its stream decoded: calls,
 // quits from outside and checkpoints; then it is played back against a program that makes
 // exactly the calls it holds, brings a quit's shut-down where one was recorded and reports the
-// recorded checkpoints (each value one higher when the input's last byte is odd, so that the
-// comparison of checkpoints that differ runs too), until the playback ends the program or a
-// bounded number of calls has been made.
+// recorded checkpoints (each value one higher when the program version the header names ends in
+// an odd byte, so that checkpoints that differ are compared too), until the playback ends the
+// program or a bounded number of calls has been made.
 #include <string>
 #include <vector>
 
@@ -35,9 +35,7 @@ struct FuzzState {
 
 FuzzState state;
 
-uint64_t NoReading() {
-    return 0;
-}
+uint64_t NoReading() { return 0; }
 void NoPause(uint32_t) {}
 
 // The events a recording holds, as far as they can be decoded, at most a bounded number.
@@ -123,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         state = FuzzState{};
         state.events = RecordedEvents(recording);
-        state.shift = data[size - 1] & 1;
+        const std::string& program = recording.header.program;
+        state.shift = program.empty() ? 0 : program.back() & 1;
         platform::SetQuitHandler(ShutDown);
         std::string path = fuzz::WriteInput("session.rec", data, size);
         // The recorded session's own exit code, a mismatch, or a recording cut short.
