@@ -344,7 +344,7 @@ std::string RecordedInstead(Next next, const Symbol& symbol) {
         case Next::Symbol:
             return A(symbol.kind);
         case Next::Quit:
-            return "the session ended from outside during " + A(decoder.ending.call);
+            return "an end from outside (during " + A(decoder.ending.call) + ")";
         case Next::Checkpoint:
             return CheckpointName(replay.checkpoints + 1, decoder.checkpoint.label);
         default:
