@@ -36,6 +36,7 @@ constexpr uint64_t LongestKeyWaitMillis = 10;
 struct BackendState {
     bool sdlStarted = false;
     bool quitting = false;
+    bool squarePixels = false;  // how the window shows the pixels, and so how shots are marked
     int looksSinceRest = 0;
     SteadyClock::time_point lastEvents{};
 };
@@ -60,7 +61,7 @@ std::string ShotName() {
 void SaveScreenshot() {
     std::string name = ShotName();
     std::string error;
-    if (headless::WriteShot(name, error)) {
+    if (headless::WriteShot(name, error, backend.squarePixels)) {
         std::fprintf(stderr, "Screenshot saved to %s\n", files::FullPath(name).c_str());
     } else {
         std::fprintf(stderr, "Screenshot not saved: %s\n", error.c_str());
@@ -322,6 +323,7 @@ bool OpenWindow(const Options& options, std::string& why) {
 
 void Start(const Options& options) {
     backend = BackendState{};
+    backend.squarePixels = options.squarePixels;
     ResetKeys();
     std::string why;
     bool windowed = OpenWindow(options, why);
