@@ -137,14 +137,24 @@ void StartAfresh() {
 
 // ---- recording
 
-void WriteBytes(const std::vector<uint8_t>& bytes) {
+// False, with the reason, when the bytes cannot be written: after that nothing more is.
+bool WriteOut(const std::vector<uint8_t>& bytes, std::string& error) {
     if (replay.writeFailed) {
-        return;
+        return false;
     }
     if (std::fwrite(bytes.data(), 1, bytes.size(), replay.file) != bytes.size() ||
         std::fflush(replay.file) != 0) {
         replay.writeFailed = true;
-        Report("cannot write the recording " + replay.path + ": " + std::strerror(errno));
+        error = "cannot write the recording " + replay.path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+void WriteBytes(const std::vector<uint8_t>& bytes) {
+    std::string error;
+    if (!WriteOut(bytes, error) && !error.empty()) {
+        Report(error);
     }
 }
 
@@ -590,17 +600,24 @@ bool StartRecording(const std::string& path, const std::vector<DataFile>& files,
     replay.mode = Mode::Recording;
     replay.path = path;
     replay.file = file;
-    WriteBytes(EncodeHeader(header));
+    if (!WriteOut(EncodeHeader(header), error)) {
+        StartAfresh();
+        return false;
+    }
     replay.encoder.out.reserve(TokenRoom);
     InstallCrashHandlers();
-    return !replay.writeFailed;
+    return true;
 }
 
 bool StartPlayback(const std::string& path, const std::vector<DataFile>& files, bool paced,
                    std::string& error) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        error = "cannot read the recording " + path;
+    ReadResult read = ReadFileUpTo(path, LargestRecording, bytes);
+    if (read != ReadResult::Read) {
+        error = read == ReadResult::TooLarge ? "the recording " + path + " holds more than " +
+                                                   std::to_string(LargestRecording >> 20) +
+                                                   " MiB, the most a recording may hold"
+                                             : "cannot read the recording " + path;
         return false;
     }
     Recording recording;
