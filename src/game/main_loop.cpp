@@ -56,8 +56,6 @@ constexpr int16_t IdleLimit = 20;
 
 MainLoopState mainLoop;
 
-int16_t LineHeight() { return text::GlyphHeight('A'); }
-
 bool Playing() { return play.PlayState == StatePlaying; }
 
 void TraceLine(const std::string& line) {
@@ -150,7 +148,7 @@ bool Pass() {
     if (currentTick != mainLoop.LastTick) {
         Tick(currentTick);
     }
-    screen::RestoreRect(15, 167, 290, static_cast<int16_t>(LineHeight() + 3));
+    screen::RestoreRect(15, 167, 290, static_cast<int16_t>(text::LineHeight() + 3));
     DrawStatusFields();
     // Time running out overrides whatever this pass decided.
     if (play.TimeLeft == 0) {
@@ -168,7 +166,7 @@ bool Pass() {
 void CountTimeBonus() {
     for (int32_t t = play.TimeLeft; t >= 0; --t) {
         play.TimeLeft = static_cast<uint16_t>(t);
-        screen::RestoreRect(0, StatusRow, screen::PageWidth, static_cast<int16_t>(LineHeight() + 1));
+        screen::RestoreRect(0, StatusRow, screen::PageWidth, static_cast<int16_t>(text::LineHeight() + 1));
         if (t % 5 == 0) {
             support::AddTo(play.Score, 1);
         }

@@ -24,8 +24,6 @@ constexpr int16_t TitleHeight = 15;
 
 StatusLineState statusLine;
 
-int16_t LineHeight() { return text::GlyphHeight('A'); }
-
 // Boxes of equal width across the screen, the first one box-width in from the left edge.
 int16_t BoxWidth(std::string_view text) {
     return static_cast<int16_t>(screen::PageWidth / static_cast<int>(text.size()));
@@ -56,7 +54,7 @@ void ShowMessage(std::string_view message) {
     if (message == statusLine.LastMessage) {
         return;
     }
-    const int16_t height = static_cast<int16_t>(LineHeight() + 1);
+    const int16_t height = static_cast<int16_t>(text::LineHeight() + 1);
     screen::ResetSceneRect(0, MessageRow, screen::PageWidth, height);
     screen::CopySpan(screen::MappedLayerPage, screen::BackBufferPage, MessageOffset, MessageBytes);
     text::DrawText(text::CentredTextX(message), MessageRow, NoPaper, MessageInk, message);

@@ -19,6 +19,7 @@
 #include "screen/picture.h"
 #include "screen/sprites.h"
 #include "support/number_text.h"
+#include "support/text.h"
 #include "text/font.h"
 
 namespace game {
@@ -67,9 +68,7 @@ constexpr LegendRow Legend[] = {
 };
 constexpr int LegendRowsPerColumn = 6;
 
-uint8_t UpCase(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
-
-int16_t LineHeight() { return text::GlyphHeight('A'); }
+uint8_t UpCase(uint8_t c) { return static_cast<uint8_t>(support::UpperCase(static_cast<char>(c))); }
 
 void DrawLegend() {
     for (int row = 1; row <= static_cast<int>(std::size(Legend)); ++row) {
@@ -96,7 +95,7 @@ void ShowCompletion() {
     screen::RestoreBackBuffer();
     SetTitleColours();
     for (int i = 1; i <= CompletionLineCount; ++i) {
-        text::DrawText(2, static_cast<int16_t>(LineHeight() * i + 3), NoPaper, TextInk,
+        text::DrawText(2, static_cast<int16_t>(text::LineHeight() * i + 3), NoPaper, TextInk,
                        CompletionLines[i - 1]);
     }
     AskQuit();
@@ -286,7 +285,7 @@ void EnterPassword(support::Text& text) {
     screen::CommitRect(0, 0, screen::PageWidth, 170);
     int16_t position = 0;
     while (position != EntryEnded && text.size() < PasswordLimit) {
-        screen::RestoreRect(0, 170, screen::PageWidth, static_cast<int16_t>(LineHeight() + 19));
+        screen::RestoreRect(0, 170, screen::PageWidth, static_cast<int16_t>(text::LineHeight() + 19));
         text::DrawText(text::CentredTextX(PasswordPrompt), 170, NoPaper, TextInk, PasswordPrompt);
         ReadLineStep(text, position);
         // Centred as a text of the same length as the echo.

@@ -22,9 +22,7 @@ void ShowStatus(std::string_view source, std::string_view message) {
 Text UpperCaseText(std::string_view text) {
     Text upper(text.substr(0, MaxTextLength));
     for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
+        c = UpperCase(c);
     }
     return upper;
 }

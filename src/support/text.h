@@ -12,4 +12,9 @@ constexpr size_t MaxTextLength = 255;
 // A concatenation cut at 255 characters, as the game's texts are.
 Text Concat(std::initializer_list<std::string_view> parts);
 
+// The letters a to z upper-cased; every other character as it is.
+constexpr char UpperCase(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 }  // namespace support

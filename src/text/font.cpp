@@ -131,6 +131,8 @@ int16_t GlyphHeight(uint8_t character) {
     return glyph < 0 ? 0 : font.glyphTable[glyph].height;
 }
 
+int16_t LineHeight() { return GlyphHeight('A'); }
+
 // A space counts as wide as 'A', so that the measure agrees with DrawText.
 int16_t CentredTextX(std::string_view text) {
     int32_t total = 0;

@@ -44,6 +44,8 @@ void FreeFont();
 int GlyphIndex(uint8_t character);
 int16_t GlyphWidth(uint8_t character);
 int16_t GlyphHeight(uint8_t character);
+// The height of a line of text: that of the letter A.
+int16_t LineHeight();
 int16_t CentredTextX(std::string_view text);
 
 void DrawGlyph(int16_t x, int16_t y, int16_t paper, uint8_t ink, uint8_t character);

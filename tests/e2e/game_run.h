@@ -15,6 +15,7 @@
 #include "game/cave_text.h"
 #include "lib/pixmap_source.h"
 #include "run_program.h"
+#include "support/text.h"
 #include "temp_dir.h"
 
 // A level for the level file: the cave's rows from its top left corner, `P` where the player
@@ -135,8 +136,7 @@ inline const tools::PixmapSource& BuiltFont() {
 
 inline const tools::PixmapFrame& GlyphOf(char c) {
     const std::string order = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,?!*-+=/()%@;><\\:'";
-    char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-    return BuiltFont().frames.at(order.find(upper));
+    return BuiltFont().frames.at(order.find(support::UpperCase(c)));
 }
 
 // Where the first ink of a message centred on the message line lies: the text is as wide as
