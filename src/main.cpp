@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "platform/host_file.h"
 #include "platform/machine.h"
 #include "platform/output_guard.h"
 #include "platform/replay.h"
@@ -188,14 +189,14 @@ void LoadScript(const CommandLine& line, platform::headless::Options& options) {
     if (!line.script.empty()) {
         std::vector<uint8_t> bytes;
         auto read =
-            platform::replay::ReadFileUpTo(line.script, platform::headless::LargestScript, bytes);
-        if (read == platform::replay::ReadResult::TooLarge) {
+            platform::ReadFileUpTo(line.script, platform::headless::LargestScript, bytes);
+        if (read == platform::ReadResult::TooLarge) {
             std::fprintf(stderr,
                          "rombix3: script %s holds more than %zu MiB, the most a script may hold\n",
                          line.script.c_str(), platform::headless::LargestScript >> 20);
             std::exit(UsageExit);
         }
-        if (read != platform::replay::ReadResult::Read) {
+        if (read != platform::ReadResult::Read) {
             std::fprintf(stderr, "rombix3: cannot read script %s\n", line.script.c_str());
             std::exit(UsageExit);
         }

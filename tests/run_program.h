@@ -8,17 +8,19 @@
 #include <sstream>
 #include <string>
 
+#include "platform/host_file.h"
+
 struct ProgramResult {
     int exitCode = -1;
     std::string out;  // standard output
     std::string err;  // standard error
 };
 
+// The file's bytes; empty when it cannot be read.
 inline std::string ReadWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
+    std::string bytes;
+    platform::ReadWholeFile(path, bytes);
+    return bytes;
 }
 
 // Runs the program with the arguments (already quoted for the shell) in the directory.

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/devices.h"
+#include "platform/host_file.h"
 #include "platform/machine.h"
 #include "platform/replay_file.h"
 

@@ -59,10 +59,4 @@ bool ParseRecording(const std::vector<uint8_t>& bytes, Recording& recording, std
 // back holds it in memory about twice over.
 constexpr size_t LargestRecording = size_t{64} << 20;
 
-enum class ReadResult { Read, CannotRead, TooLarge };
-// Reads a whole file of at most limit bytes; of a larger one (or an endless one) no more than
-// the limit and a block is read.
-ReadResult ReadFileUpTo(const std::string& path, size_t limit, std::vector<uint8_t>& bytes);
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
-
 }  // namespace platform::replay

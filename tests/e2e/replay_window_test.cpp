@@ -5,6 +5,7 @@
 #include <csignal>
 #include <thread>
 
+#include "platform/host_file.h"
 #include "platform/replay_file.h"
 #include "temp_dir.h"
 #include "x_display.h"
@@ -57,7 +58,7 @@ protected:
 
     platform::replay::Recording Parsed() const {
         std::vector<uint8_t> bytes;
-        platform::replay::ReadWholeFile(dir_ / "r.rec", bytes);
+        platform::ReadWholeFile(dir_ / "r.rec", bytes);
         platform::replay::Recording recording;
         std::string error;
         EXPECT_TRUE(platform::replay::ParseRecording(bytes, recording, error)) << error;

@@ -5,23 +5,15 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "game/cave_model.h"
 #include "lib/level_play.h"
 #include "lib/level_source.h"
+#include "run_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::vector<fs::path> LevelSources() {
     std::vector<fs::path> sources;
@@ -33,7 +25,7 @@ std::vector<fs::path> LevelSources() {
 }
 
 TEST(LevelPlay, EveryBuiltLevelIsFinishedByItsSolution) {
-    std::string file = ReadText(std::string(ROMBIX3_DATA_DIR) + "/rombix3.DAT");
+    std::string file = ReadWholeFile(std::string(ROMBIX3_DATA_DIR) + "/rombix3.DAT");
     std::vector<fs::path> sources = LevelSources();
     ASSERT_EQ(file.size(), sources.size() * game::LevelRecordSize);
     for (size_t n = 0; n < sources.size(); ++n) {
@@ -41,7 +33,7 @@ TEST(LevelPlay, EveryBuiltLevelIsFinishedByItsSolution) {
         tools::LevelSource source;
         std::string error;
         ASSERT_TRUE(
-            tools::ParseLevelSource(sources[n].string(), ReadText(sources[n]), source, error))
+            tools::ParseLevelSource(sources[n].string(), ReadWholeFile(sources[n]), source, error))
             << error;
         std::string steps;
         ASSERT_TRUE(tools::ExpandSolution(source.solution, steps));

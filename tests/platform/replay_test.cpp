@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "machine_fixture.h"
+#include "platform/host_file.h"
 #include "platform/checkpoint.h"
 #include "platform/clock.h"
 #include "platform/joystick.h"
@@ -226,7 +227,7 @@ protected:
 
     replay::Recording Parsed() {
         std::vector<uint8_t> bytes;
-        replay::ReadWholeFile(recording, bytes);
+        platform::ReadWholeFile(recording, bytes);
         replay::Recording parsed;
         std::string error;
         EXPECT_TRUE(replay::ParseRecording(bytes, parsed, error)) << error;

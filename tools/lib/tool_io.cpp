@@ -5,17 +5,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/host_file.h"
+
 namespace tools {
 
 bool ReadFile(const std::string& path, std::string& bytes, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    if (!platform::ReadWholeFile(path, bytes)) {
         error = path + ": cannot open for reading";
         return false;
     }
-    std::stringstream content;
-    content << file.rdbuf();
-    bytes = content.str();
     return true;
 }
 
