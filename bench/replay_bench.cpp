@@ -9,8 +9,8 @@
 #include "platform/headless/headless.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "platform/replay.h"
-#include "platform/replay_stream.h"
+#include "platform/replay/replay.h"
+#include "platform/replay/replay_stream.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "harness.h"
 #include "platform/checkpoint.h"
 #include "platform/machine.h"
-#include "platform/replay.h"
-#include "platform/replay_file.h"
-#include "platform/replay_stream.h"
+#include "platform/replay/replay.h"
+#include "platform/replay/replay_file.h"
+#include "platform/replay/replay_stream.h"
 
 namespace {
 

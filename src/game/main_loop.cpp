@@ -17,7 +17,7 @@
 #include "input/keyboard.h"
 #include "platform/console.h"
 #include "platform/machine.h"
-#include "platform/replay.h"
+#include "platform/replay/replay.h"
 #include "platform/trace.h"
 #include "screen/display.h"
 #include "screen/pages.h"

@@ -1,6 +1,6 @@
 #include "platform/checkpoint.h"
 
-#include "platform/replay.h"
+#include "platform/replay/replay.h"
 
 namespace platform::checkpoint {
 

@@ -1,7 +1,7 @@
 #include "platform/clock.h"
 
 #include "platform/machine.h"
-#include "platform/replay.h"
+#include "platform/replay/replay.h"
 
 namespace platform::clock {
 

@@ -1,7 +1,7 @@
 #include "platform/joystick.h"
 
 #include "platform/machine.h"
-#include "platform/replay.h"
+#include "platform/replay/replay.h"
 
 namespace platform::joystick {
 

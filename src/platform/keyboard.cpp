@@ -2,7 +2,7 @@
 
 #include "platform/devices.h"
 #include "platform/machine.h"
-#include "platform/replay.h"
+#include "platform/replay/replay.h"
 
 namespace platform::keyboard {
 namespace {

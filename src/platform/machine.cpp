@@ -6,7 +6,7 @@
 #include "platform/console.h"
 #include "platform/devices.h"
 #include "platform/headless/headless.h"
-#include "platform/replay.h"
+#include "platform/replay/replay.h"
 #include "platform/trace.h"
 
 namespace platform {

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "platform/host_file.h"
-#include "platform/replay_file.h"
+#include "platform/replay/replay_file.h"
 #include "temp_dir.h"
 #include "x_display.h"
 

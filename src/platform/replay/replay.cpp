@@ -1,4 +1,4 @@
-#include "platform/replay.h"
+#include "platform/replay/replay.h"
 
 #include <unistd.h>
 
@@ -11,7 +11,7 @@
 #include "platform/devices.h"
 #include "platform/host_file.h"
 #include "platform/machine.h"
-#include "platform/replay_file.h"
+#include "platform/replay/replay_file.h"
 
 namespace platform::replay {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/replay_stream.h"
+#include "platform/replay/replay_stream.h"
 
 #include <gtest/gtest.h>
 

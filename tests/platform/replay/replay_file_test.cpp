@@ -1,11 +1,11 @@
-#include "platform/replay_file.h"
+#include "platform/replay/replay_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 
-#include "platform/replay_stream.h"
+#include "platform/replay/replay_stream.h"
 #include "temp_dir.h"
 
 namespace {

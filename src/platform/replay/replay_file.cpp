@@ -1,4 +1,4 @@
-#include "platform/replay_file.h"
+#include "platform/replay/replay_file.h"
 
 #include <cinttypes>
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/host_file.h"
-#include "platform/replay_stream.h"
+#include "platform/replay/replay_stream.h"
 
 namespace platform::replay {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/replay.h"
+#include "platform/replay/replay.h"
 
 #include <chrono>
 #include <csignal>
@@ -13,7 +13,7 @@
 #include "platform/clock.h"
 #include "platform/joystick.h"
 #include "platform/keyboard.h"
-#include "platform/replay_file.h"
+#include "platform/replay/replay_file.h"
 #include "platform/vga.h"
 #include "run_program.h"
 #include "temp_dir.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/replay_stream.h"
+#include "platform/replay/replay_stream.h"
 
 namespace platform::replay {
 
