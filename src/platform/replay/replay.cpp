@@ -82,7 +82,7 @@ std::string Where(const char* how = "at") {
 }
 
 // Every call's name takes "a".
-std::string A(Call kind) { return std::string("a ") + CallName(kind); }
+std::string CallWithArticle(Call kind) { return std::string("a ") + CallName(kind); }
 
 void Report(const std::string& text) { std::fprintf(stderr, "rombix3: %s\n", text.c_str()); }
 
@@ -123,15 +123,20 @@ void TakeClock(uint32_t t) {
 
 void RemoveCrashHandlers();
 
-// A new session keeps only the game's summary provider and a quit that is still to come.
-void StartAfresh() {
+// Closes what a session left open and forgets it: the state as at start-up.
+void ClearSession() {
     RemoveCrashHandlers();
     if (replay.file != nullptr) {
         std::fclose(replay.file);
     }
+    replay = ReplayState{};
+}
+
+// A new session keeps only the game's summary provider and a quit that is still to come.
+void StartAfresh() {
     std::string (*summary)() = replay.summary;
     bool quitPending = replay.quitPending;
-    replay = ReplayState{};
+    ClearSession();
     replay.summary = summary;
     replay.quitPending = quitPending;
 }
@@ -331,10 +336,10 @@ uint64_t ValueOf(const Symbol& symbol) {
         Exit(static_cast<int>(ending.code));
     }
     if (ending.duringCall) {
-        StopMismatch("the program made " + A(kind) + " where the recorded session ended during " +
-                     A(ending.call));
+        StopMismatch("the program made " + CallWithArticle(kind) + " where the recorded session ended during " +
+                     CallWithArticle(ending.call));
     }
-    StopMismatch("the program goes on past the end of the recorded session with " + A(kind));
+    StopMismatch("the program goes on past the end of the recorded session with " + CallWithArticle(kind));
 }
 
 [[noreturn]] void PastTheCut(const std::string& what) {
@@ -353,9 +358,9 @@ std::string RecordedInstead(Next next, const Symbol& symbol) {
     const StreamDecoder& decoder = replay.decoder;
     switch (next) {
         case Next::Symbol:
-            return A(symbol.kind);
+            return CallWithArticle(symbol.kind);
         case Next::Quit:
-            return "an end from outside (during " + A(decoder.ending.call) + ")";
+            return "an end from outside (during " + CallWithArticle(decoder.ending.call) + ")";
         case Next::Checkpoint:
             return CheckpointName(replay.checkpoints + 1, decoder.checkpoint.label);
         default:
@@ -373,8 +378,8 @@ std::string RecordedInstead(Next next, const Symbol& symbol) {
 void BringQuit(Call kind, uint64_t input) {
     const Ending& quit = replay.decoder.ending;
     if (quit.call != kind || (kind == Call::Pause && quit.input != input)) {
-        StopMismatch("the program made " + A(kind) + " where the recorded session was ended " +
-                     "from outside during " + A(quit.call) +
+        StopMismatch("the program made " + CallWithArticle(kind) + " where the recorded session was ended " +
+                     "from outside during " + CallWithArticle(quit.call) +
                      (quit.call == Call::Pause ? " of " + std::to_string(quit.input) + " ms" : ""));
     }
     --replay.calls;  // the shut-down's own calls come first
@@ -394,18 +399,18 @@ uint64_t NextRecorded(Call kind, uint64_t input) {
         case Next::Symbol:
             break;
         case Next::Checkpoint:
-            StopMismatch("the program made " + A(kind) + " where the recording has " +
+            StopMismatch("the program made " + CallWithArticle(kind) + " where the recording has " +
                          RecordedInstead(next, symbol));
         case Next::End:
             PastTheEnd(kind, input);
         case Next::OutOfData:
-            PastTheCut(std::string("made ") + A(kind));
+            PastTheCut(std::string("made ") + CallWithArticle(kind));
         case Next::Quit:
         case Next::Corrupt:
             Damaged(Where());
     }
     if (symbol.kind != kind) {
-        StopMismatch("the program made " + A(kind) + " where the recording has " + A(symbol.kind));
+        StopMismatch("the program made " + CallWithArticle(kind) + " where the recording has " + CallWithArticle(symbol.kind));
     }
     if (kind == Call::Pause && symbol.payload != input) {
         StopMismatch("the program paused " + std::to_string(input) +
@@ -459,7 +464,7 @@ void CheckProgramEnd(int code) {
     } else if (next == Next::Corrupt) {
         Fail(RecordingExit, "the recording is damaged " + Where("after"));
     } else if (ending.duringCall) {
-        FailMismatch(ended + " where the recorded session ended during " + A(ending.call),
+        FailMismatch(ended + " where the recorded session ended during " + CallWithArticle(ending.call),
                      Where("after"));
     } else if (ending.code != static_cast<uint32_t>(code)) {
         FailMismatch(ended + " where the recorded session ended with exit code " +
@@ -471,7 +476,7 @@ void CheckProgramEnd(int code) {
 int FinishPlayback(int code) {
     if (replay.failure == 0 && replay.reachedEnd) {
         PrintSummary("played to the end: the session ended during call " +
-                         std::to_string(replay.calls) + ", " + A(replay.decoder.ending.call),
+                         std::to_string(replay.calls) + ", " + CallWithArticle(replay.decoder.ending.call),
                      code);
     } else if (replay.failure == 0 && (replay.stopped || replay.inCall)) {
         PrintSummary("playback stopped at call " + std::to_string(replay.calls) + " of " +
@@ -725,11 +730,5 @@ int Finish(int code) {
 }  // namespace platform::replay
 
 namespace platform::detail {
-void ResetReplay() {
-    replay::RemoveCrashHandlers();
-    if (replay::replay.file != nullptr) {
-        std::fclose(replay::replay.file);
-    }
-    replay::replay = replay::ReplayState{};
-}
+void ResetReplay() { replay::ClearSession(); }
 }  // namespace platform::detail
