@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "cave/creatures.h"
-#include "cave/falling.h"
 #include "game/cave_model.h"
 #include "game/cave_text.h"
+#include "game/main_loop.h"
 #include "game/play_variables.h"
 
 namespace {
@@ -89,9 +88,7 @@ void RunTicks(benchmark::State& state, const std::vector<std::string>& lines) {
         }
         sinceRestore = (sinceRestore + 1) % 10;
         game::play.TickCount = static_cast<int16_t>((game::play.TickCount + 1) % 100);
-        cave::UpdateFalling();
-        cave::UpdateCreatures();
-        cave::CheckHeadLanding();
+        game::TickSteps();
         benchmark::DoNotOptimize(game::HeldRecord().Cells);
     }
     state.SetItemsProcessed(state.iterations());

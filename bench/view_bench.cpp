@@ -12,6 +12,7 @@
 #include "ems/ems.h"
 #include "game/cave_model.h"
 #include "game/play_variables.h"
+#include "game/reset.h"
 #include "platform/headless/headless.h"
 #include "platform/machine.h"
 #include "screen/pages.h"
@@ -26,9 +27,7 @@ using namespace game;
 void SetUpView() {
     platform::ResetMachine();
     platform::headless::Install(platform::headless::Options{});
-    ems::ResetEms();
-    screen::ResetPages();
-    screen::ResetSprites();
+    game::ResetGame();
     ems::Ems().handle = ems::AllocatePages(ems::PagesWanted);
     ems::Ems().frameSegment = ems::GetPageFrame();
     screen::AllocatePages();
@@ -43,11 +42,9 @@ void SetUpView() {
     for (uint16_t n = 1; n <= 40; ++n) {
         screen::SetSpriteAnimation(n, n, n, 1);
     }
-    screen::FillBackdrops(174);
+    screen::FillBackdrops(cave::OutsideColour);
     screen::ResetSceneRect(0, 0, screen::PageWidth, screen::PageHeight);
     screen::RestoreBackBuffer();
-    ResetCaveModel();
-    ResetPlayVariables();
     for (int y = 1; y <= CaveRows; ++y) {
         for (int x = 1; x <= CaveColumns; ++x) {
             Cell(x, y) = (x + y) % 3 == 0 ? CellWall : CellEmpty;
@@ -56,7 +53,6 @@ void SetUpView() {
     play.PlayerX = 30;
     play.PlayerY = 12;
     play.PlayerPose = PoseAtStart;
-    cave::ResetViewState();
 }
 
 void BM_UpdateViewFirst(benchmark::State& state) {

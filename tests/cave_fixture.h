@@ -13,7 +13,9 @@
 #include "game/cave_model.h"
 #include "game/cave_text.h"
 #include "game/level_file.h"
+#include "game/main_loop.h"
 #include "game/play_variables.h"
+#include "game/reset.h"
 #include "input/joystick.h"
 #include "input/keyboard.h"
 #include "machine_fixture.h"
@@ -25,15 +27,7 @@ class CaveTest : public MachineTest {
 protected:
     void SetUp() override {
         MachineTest::SetUp();
-        game::ResetCaveModel();
-        game::ResetPlayVariables();
-        game::ResetLevelFile();
-        input::ResetJoystick();
-        input::ResetKeyboard();
-        cave::ResetFalling();
-        cave::ResetCreatures();
-        cave::ResetViewState();
-        support::ResetRandom();
+        game::ResetGame();
     }
 
     // A fresh level: the picture goes in with its top left at (x, y), every other cell holds
@@ -86,9 +80,7 @@ protected:
     static void Tick(int count = 1) {
         for (int i = 0; i < count; ++i) {
             game::play.TickCount = static_cast<int16_t>((game::play.TickCount + 1) % 100);
-            cave::UpdateFalling();
-            cave::UpdateCreatures();
-            cave::CheckHeadLanding();
+            game::TickSteps();
         }
     }
 

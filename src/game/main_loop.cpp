@@ -316,6 +316,10 @@ void TickRules() {
         play.IdleTicks = 10;
         play.PlayerPose = static_cast<int16_t>(27 + support::Random(6));
     }
+    TickSteps();
+}
+
+void TickSteps() {
     cave::UpdateFalling();
     cave::UpdateCreatures();
     cave::CheckHeadLanding();

@@ -26,6 +26,8 @@ void StartUp();
 // What a tick does to the level, before the loop's own steps: the tick count and the time, the
 // idle pose, falling, creatures and the landing rule.
 void TickRules();
+// The cave's steps of a tick, in their order: falling, creatures, the landing rule.
+void TickSteps();
 
 // Frees everything, shows the farewell screen and ends the program with exit code 0. Safe at
 // any moment, also from a backend (a window closed by the player): what was never acquired is

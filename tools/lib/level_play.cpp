@@ -1,14 +1,12 @@
 #include "lib/level_play.h"
 
-#include "cave/creatures.h"
-#include "cave/falling.h"
 #include "cave/player.h"
-#include "cave/view_state.h"
 #include "game/cave_model.h"
 #include "game/cave_text.h"
 #include "game/level_setup.h"
 #include "game/main_loop.h"
 #include "game/play_variables.h"
+#include "game/reset.h"
 #include "support/random.h"
 
 namespace tools {
@@ -36,12 +34,7 @@ void MoveByStep(char step) {
 
 // The program as it starts: a fresh generator and play variables, an empty cave.
 void StartLevel(const LevelSource& level, int discardDraws) {
-    game::ResetCaveModel();
-    game::ResetPlayVariables();
-    cave::ResetFalling();
-    cave::ResetCreatures();
-    cave::ResetViewState();
-    support::ResetRandom();
+    game::ResetGame();
     for (int i = 0; i < discardDraws; ++i) {
         support::Random(7);
     }
