@@ -1,5 +1,6 @@
 #include "platform/machine.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,9 +17,14 @@ struct MachineState {
     bool installed = false;
     Faults faults;
     ExitHook exitHook = nullptr;
+    void (*leaveHandler)() = nullptr;
+    bool leaving = false;  // the handler has been run
 };
 
 MachineState machine;
+volatile std::sig_atomic_t leaveRequested = 0;  // set from signal handlers
+
+void OnEndSignal(int) { leaveRequested = 1; }
 
 }  // namespace
 
@@ -38,8 +44,37 @@ Faults& MachineFaults() { return machine.faults; }
 
 void SetExitHook(ExitHook hook) { machine.exitHook = hook; }
 
+void SetLeaveHandler(void (*handler)()) { machine.leaveHandler = handler; }
+
+void RequestLeave() { leaveRequested = 1; }
+
+bool LeaveRequested() { return leaveRequested != 0; }
+
+void TakeLeaveRequest() {
+    if (leaveRequested == 0 || machine.leaving) {
+        return;
+    }
+    machine.leaving = true;
+    if (machine.leaveHandler == nullptr) {
+        Exit(0);
+    }
+    machine.leaveHandler();
+}
+
+void CatchEndSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaction(signal, &action, nullptr);
+    }
+}
+
 void ResetMachine() {
     machine.faults = Faults{};
+    machine.leaveHandler = nullptr;
+    machine.leaving = false;
+    leaveRequested = 0;
     detail::ResetKeyboard();
     detail::ResetVga();
     detail::ResetEmm();

@@ -53,4 +53,17 @@ void ResetMachine();
 using ExitHook = void (*)(int code);
 void SetExitHook(ExitHook hook);
 
+// Ways out that come from outside the program: the window closed, the program told to end
+// (SIGTERM, SIGINT, SIGHUP). A request is only noted when it comes; the backend takes it at the
+// machine's next call, where the leave handler runs: the game's orderly way out, which ends the
+// program, or returns when one is already under way. Without a handler the program ends at once
+// with exit code 0.
+void SetLeaveHandler(void (*handler)());
+void RequestLeave();  // async-signal-safe
+bool LeaveRequested();
+void TakeLeaveRequest();  // for backends: runs the handler once, when a request is waiting
+
+// SIGTERM, SIGINT and SIGHUP become leave requests.
+void CatchEndSignals();
+
 }  // namespace platform

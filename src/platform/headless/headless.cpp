@@ -1,5 +1,6 @@
 #include "platform/headless/headless.h"
 
+#include <csignal>
 #include <cstdio>
 
 #include "platform/keyboard.h"
@@ -66,6 +67,9 @@ bool RunLine(const ScriptLine& line) {
         case Command::Shot:
             TakeShot(line);
             return true;
+        case Command::Signal:
+            std::raise(line.signal);
+            return true;
         case Command::End:
             EndRun();
     }
@@ -88,25 +92,36 @@ void RunDueLines() {
 }
 
 uint32_t ReadClock() {
+    TakeLeaveRequest();
     uint32_t now = headless.clock;
     AdvanceClock(1);
     return now;
 }
 
-void BeforeKeyTest() { AdvanceClock(1); }
+void BeforeKeyTest() {
+    TakeLeaveRequest();
+    AdvanceClock(1);
+}
 
 void WaitForKey() {
+    TakeLeaveRequest();
     if (!headless.options.scripted) {
         EndRun();
     }
     AdvanceClock(1);
 }
 
-void Pause(uint32_t millis) { AdvanceClock(millis / 10); }
+void Pause(uint32_t millis) {
+    TakeLeaveRequest();
+    AdvanceClock(millis / 10);
+}
 
-void DisplayWritten() {}
+void DisplayWritten() { TakeLeaveRequest(); }
 
-JoystickReading ReadJoystick() { return headless.joystick; }
+JoystickReading ReadJoystick() {
+    TakeLeaveRequest();
+    return headless.joystick;
+}
 
 void BeforeExit(int) {
     if (!headless.options.shotAtEnd.empty()) {

@@ -7,7 +7,7 @@
 
 namespace platform::headless {
 
-enum class Command { Key, Type, Wait, Joy, Shot, End };
+enum class Command { Key, Type, Wait, Joy, Shot, Signal, End };
 
 struct ScriptKey {
     uint8_t character;
@@ -22,6 +22,7 @@ struct ScriptLine {
     int16_t joy[4] = {0, 0, 255, 255};
     uint8_t buttons = 0;          // joy: 1, 2 joystick 1; 4, 8 joystick 2
     std::string file;             // shot
+    int signal = 0;               // signal: SIGTERM, SIGINT or SIGHUP
 };
 
 struct Script {
