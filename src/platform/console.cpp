@@ -23,8 +23,8 @@ struct ConsoleState {
     int column = 1;
     int row = 1;
     uint8_t colour = StartColour;
-    bool placed = false;     // the screen has been drawn by placing the cursor
-    bool lineOpen = false;   // plain output: a line has been started and not ended
+    bool placed = false;      // the screen has been drawn by placing the cursor
+    bool lineOpen = false;    // plain output: a line has been started and not ended
     bool errorLines = false;  // the lines written are those of an error that ends the program
     std::string errorText;
 };

@@ -17,13 +17,13 @@ struct JoystickReading {
 
 // What a backend supplies. Every entry is called by the machine, never by game code.
 struct Backend {
-    uint32_t (*ReadClock)();          // hundredths of a second since midnight
-    void (*BeforeKeyTest)();          // a key-waiting test is about to look at the buffer
-    void (*WaitForKey)();             // the buffer is empty and the program must wait
-    void (*Pause)(uint32_t millis);   // a timed pause
-    void (*DisplayWritten)();         // the display memory has changed
+    uint32_t (*ReadClock)();         // hundredths of a second since midnight
+    void (*BeforeKeyTest)();         // a key-waiting test is about to look at the buffer
+    void (*WaitForKey)();            // the buffer is empty and the program must wait
+    void (*Pause)(uint32_t millis);  // a timed pause
+    void (*DisplayWritten)();        // the display memory has changed
     JoystickReading (*ReadJoystick)();
-    void (*BeforeExit)(int code);     // the program is about to end
+    void (*BeforeExit)(int code);  // the program is about to end
 };
 
 // Machine configurations for tests: a display adapter older than VGA, no expanded-memory

@@ -20,9 +20,9 @@ struct ScriptLine {
     std::vector<ScriptKey> keys;  // key: one; type: one a character
     uint32_t hundredths = 0;      // wait
     int16_t joy[4] = {0, 0, 255, 255};
-    uint8_t buttons = 0;          // joy: 1, 2 joystick 1; 4, 8 joystick 2
-    std::string file;             // shot
-    int signal = 0;               // signal: SIGTERM, SIGINT or SIGHUP
+    uint8_t buttons = 0;  // joy: 1, 2 joystick 1; 4, 8 joystick 2
+    std::string file;     // shot
+    int signal = 0;       // signal: SIGTERM, SIGINT or SIGHUP
 };
 
 struct Script {

@@ -34,8 +34,6 @@ uint8_t MaskHeldSwitches(uint8_t& held, uint8_t switches) {
     return static_cast<uint8_t>(switches | held);
 }
 
-uint8_t PressedSwitches(uint8_t switches) {
-    return static_cast<uint8_t>(~switches & SwitchBits);
-}
+uint8_t PressedSwitches(uint8_t switches) { return static_cast<uint8_t>(~switches & SwitchBits); }
 
 }  // namespace platform::sdl

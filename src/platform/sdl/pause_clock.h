@@ -11,7 +11,7 @@ constexpr uint32_t DayMillis = 24u * 60 * 60 * 1000;
 
 // The desktop's time of day, less every pause so far.
 struct PauseClock {
-    uint32_t behind = 0;     // milliseconds spent paused, modulo a day
+    uint32_t behind = 0;  // milliseconds spent paused, modulo a day
     bool stopped = false;
     uint32_t stoppedAt = 0;  // the desktop's time of day when it stopped
 };

@@ -299,9 +299,7 @@ uint32_t ReadClock() {
     return ReadPauseClock(backend.clock, DesktopMillis()) / 10;
 }
 
-void BeforeKeyTest() {
-    Look();
-}
+void BeforeKeyTest() { Look(); }
 
 void WaitForKey() {
     backend.looksSinceRest = 0;

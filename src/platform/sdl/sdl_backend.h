@@ -6,7 +6,7 @@ namespace platform::sdl {
 
 struct Options {
     bool fullscreen = false;
-    bool squarePixels = false;  // pixels as wide as tall instead of the 4:3 picture
+    bool squarePixels = false;   // pixels as wide as tall instead of the 4:3 picture
     bool pauseUnfocused = true;  // the window losing the keyboard's focus pauses the machine
 };
 
