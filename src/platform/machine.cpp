@@ -18,13 +18,26 @@ struct MachineState {
     Faults faults;
     ExitHook exitHook = nullptr;
     void (*leaveHandler)() = nullptr;
-    bool leaving = false;  // the handler has been run
+    bool leaving = false;        // the handler has been run
+    bool catchingSignals = false;
 };
 
 MachineState machine;
 volatile std::sig_atomic_t leaveRequested = 0;  // set from signal handlers
 
+constexpr int EndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
 void OnEndSignal(int) { leaveRequested = 1; }
+
+// From here on the program is ending: a signal ends it at once (also while an error box waits).
+void ReleaseEndSignals() {
+    if (machine.catchingSignals) {
+        for (int signal : EndSignals) {
+            std::signal(signal, SIG_DFL);
+        }
+        machine.catchingSignals = false;
+    }
+}
 
 }  // namespace
 
@@ -65,9 +78,10 @@ void CatchEndSignals() {
     struct sigaction action {};
     action.sa_handler = OnEndSignal;
     sigemptyset(&action.sa_mask);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (int signal : EndSignals) {
         sigaction(signal, &action, nullptr);
     }
+    machine.catchingSignals = true;
 }
 
 void ResetMachine() {
@@ -84,6 +98,7 @@ void ResetMachine() {
 
 void Exit(int code) {
     code = replay::Finish(code);
+    ReleaseEndSignals();
     CurrentBackend().BeforeExit(code);
     console::Finish();
     std::fflush(stdout);

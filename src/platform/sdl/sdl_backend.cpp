@@ -381,7 +381,7 @@ void ShowErrorBox() {
         return;
     }
     screen::Hide();
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Rombix 3", lines.c_str(), nullptr);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Rombix 3: error", lines.c_str(), nullptr);
 }
 
 void BeforeExit(int) {
