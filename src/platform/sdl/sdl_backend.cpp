@@ -40,7 +40,8 @@ struct BackendState {
     bool pauseUnfocused = true;
     bool paused = false;
     PauseClock clock;
-    uint8_t heldSwitches = 0;  // controller buttons that ended a pause, until let go
+    uint8_t heldSwitches = 0;   // controller buttons that ended a pause, until let go
+    bool squarePixels = false;  // how the window shows the pixels, and so how shots are marked
     int looksSinceRest = 0;
     SteadyClock::time_point lastEvents{};
 };
@@ -65,7 +66,7 @@ std::string ShotName() {
 void SaveScreenshot() {
     std::string name = ShotName();
     std::string error;
-    if (headless::WriteShot(name, error)) {
+    if (headless::WriteShot(name, error, backend.squarePixels)) {
         std::fprintf(stderr, "Screenshot saved to %s\n", files::FullPath(name).c_str());
     } else {
         std::fprintf(stderr, "Screenshot not saved: %s\n", error.c_str());
@@ -443,6 +444,7 @@ bool OpenWindow(const Options& options, std::string& why) {
 void Start(const Options& options) {
     backend = BackendState{};
     backend.pauseUnfocused = options.pauseUnfocused;
+    backend.squarePixels = options.squarePixels;
     ResetKeys();
     std::string why;
     bool windowed = OpenWindow(options, why);
