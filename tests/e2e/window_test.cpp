@@ -373,7 +373,7 @@ TEST_P(AltF4Test, AltF4EndsTheProgramAsClosingTheWindowDoes) {
         ASSERT_TRUE(WaitFor([&] { return WhitePixels(*display_, window) > 0; }));
     }
     display_->Xdotool(keys + "alt+F4");  // fails when the window goes before the key is up
-    EXPECT_EQ(probe_->WaitForExit(), 0);
+    EXPECT_EQ(probe_->WaitForExit(), 0) << probe_->err();
     EXPECT_EQ(probe_->out(), "ready\nquit\n");
 }
 

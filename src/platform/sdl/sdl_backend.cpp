@@ -33,7 +33,7 @@ constexpr int LooksBeforeRest = 8;
 constexpr auto Rest = std::chrono::milliseconds(1);
 constexpr auto EventInterval = std::chrono::milliseconds(1);  // desktop events, at most this often
 constexpr uint64_t LongestKeyWaitMillis = 10;
-constexpr int PausedWaitMillis = 100;  // how often a paused machine looks for a leave request
+constexpr auto PausedRest = std::chrono::milliseconds(20);  // between a paused machine's looks
 
 struct BackendState {
     bool sdlStarted = false;
@@ -243,10 +243,14 @@ void HandlePausedEvent(const SDL_Event& event) {
 
 // The program's call waits here until the pause ends, or the program is to end.
 void StayPaused() {
+    // Polled, not waited for: SDL wakes a wait by sending the window an event over a second
+    // connection, and that one fails (ending the program) when the window closes meanwhile.
     while (backend.paused && !LeaveRequested()) {
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, PausedWaitMillis)) {
+        if (SDL_PollEvent(&event)) {
             HandlePausedEvent(event);
+        } else {
+            std::this_thread::sleep_for(PausedRest);
         }
     }
     if (backend.paused) {
