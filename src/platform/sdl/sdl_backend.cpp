@@ -33,7 +33,7 @@ constexpr int LooksBeforeRest = 8;
 constexpr auto Rest = std::chrono::milliseconds(1);
 constexpr auto EventInterval = std::chrono::milliseconds(1);  // desktop events, at most this often
 constexpr uint64_t LongestKeyWaitMillis = 10;
-constexpr auto PausedRest = std::chrono::milliseconds(20);  // between a paused machine's looks
+constexpr auto PausedRest = std::chrono::milliseconds(50);  // between a paused machine's looks
 
 struct BackendState {
     bool sdlStarted = false;
