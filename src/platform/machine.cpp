@@ -8,6 +8,7 @@
 #include "platform/devices.h"
 #include "platform/headless/headless.h"
 #include "platform/replay.h"
+#include "platform/trace.h"
 
 namespace platform {
 namespace {
@@ -100,6 +101,7 @@ void Exit(int code) {
     code = replay::Finish(code);
     ReleaseEndSignals();
     CurrentBackend().BeforeExit(code);
+    code = trace::Finish(code);
     console::Finish();
     std::fflush(stdout);
     if (machine.exitHook != nullptr) {

@@ -10,8 +10,6 @@
 namespace platform::headless {
 namespace {
 
-constexpr uint32_t TypeInterval = 5;  // hundredths between two typed characters
-
 struct HeadlessState {
     Options options;
     uint32_t clock = 0;
