@@ -389,15 +389,17 @@ void ShowErrorBox() {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Rombix 3: error", lines.c_str(), nullptr);
 }
 
+// The window and the desktop's connections go with the process, not before it: SDL wakes its
+// waits by sending the window an event over a second connection, and closing that connection
+// after the window was destroyed and before the server took the event ends the program with an
+// X error (exit code 1) in place of its own exit code.
 void BeforeExit(int) {
     ShowErrorBox();
     trace::Close();
     frame_log::Close();
     if (backend.sdlStarted) {
         ClosePads();
-        screen::Close();
-        SDL_Quit();
-        backend.sdlStarted = false;
+        screen::Hide();
     }
 }
 
