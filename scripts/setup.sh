@@ -16,8 +16,9 @@ esac
 
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
           libbenchmark-dev libx11-dev
-          # the tests in a real window, and the checks of the installed desktop files
-          xvfb xdotool tmux appstream desktop-file-utils
+          # the tests in a real window (with fonts for a message box), and the checks of the
+          # installed desktop files
+          xvfb xfonts-base xdotool tmux appstream desktop-file-utils
           # the tests that make a system call fail
           strace
           # the Debian package (cpack -G DEB reads its programs' libraries with these)
