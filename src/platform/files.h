@@ -48,6 +48,9 @@ bool SameFile(File* file, const std::string& path);
 // written beside it, made durable and renamed over it, keeping its permissions. At every moment
 // the path names either the old or the new contents. Ok or WriteFault.
 int ReplaceContents(const std::string& path, const void* bytes, uint32_t count);
+// Called with the path after each replacement that succeeded, when set: a host whose storage
+// must be told to keep what was written (a browser's) does so here.
+void SetReplacedHook(void (*hook)(const std::string& path));
 std::string CurrentDirectory();
 
 }  // namespace platform::files
