@@ -27,8 +27,8 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  web_refresh_due: function () {
-    return Module.page.refreshDue() ? 1 : 0;
+  web_take_refresh: function () {
+    return Module.page.takeRefresh() ? 1 : 0;
   },
 
   web_present: function (rgba) {

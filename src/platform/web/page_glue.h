@@ -12,8 +12,9 @@ int web_next_event(int32_t* fields, char* code, char* key, int size);
 // Waiting: until the milliseconds have passed, an input event arrives, or (when asked) the
 // display refreshes.
 void web_wait(int millis, int untilRefresh);
-// Has the display refreshed since the last picture was shown?
-int web_refresh_due();
+// Takes the display's refresh if one has come since the last was taken (a picture may be shown
+// now); either way the next is watched for.
+int web_take_refresh();
 void web_present(const uint8_t* rgba);
 void web_show_console(const char* html);
 void web_set_text_mode(int text);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
@@ -18,11 +19,13 @@ namespace platform::web {
 namespace {
 
 // As on the desktop: a program that keeps looking at the clock or the keyboard without showing
-// anything is waiting; after this many looks in a row it rests, giving the browser its turn.
+// anything is waiting; after this many looks in a row it rests, giving the browser its turn,
+// until the clock's next hundredth (it cannot read otherwise before; a key wakes it at once).
 constexpr int LooksBeforeRest = 8;
-constexpr int RestMillis = 1;
 constexpr uint64_t EventInterval = 1;  // page events, at most this often (milliseconds)
-constexpr int LongestWaitMillis = 10;
+// Events wake a wait at once; the longest wait only bounds how late a controller's button is
+// seen.
+constexpr int LongestWaitMillis = 30;
 constexpr int RefreshWaitMillis = 20;   // a refresh that does not come (hidden page)
 constexpr double ConsoleInterval = 50;  // the text screen is looked at no more often
 constexpr double MillisPerDay = 86400000.0;
@@ -31,7 +34,10 @@ struct WebState {
     double dayOffset = 0;
     uint64_t lastEvents = 0;
     int looksSinceRest = 0;
-    bool pictureChanged = false;
+    bool pictureChanged = false;  // written since the last refresh it was shown at
+    bool shownOnce = false;
+    uint8_t shown[vga::DisplayBytes]{};
+    uint8_t shownDac[768]{};
     int textMode = -1;  // as last told to the page
     double consoleShown = -1e9;
     std::string consoleHtml;
@@ -44,9 +50,18 @@ uint64_t Now() { return static_cast<uint64_t>(emscripten_get_now()); }
 
 uint8_t Widen(uint8_t sixBits) { return static_cast<uint8_t>((sixBits << 2) | (sixBits >> 4)); }
 
+// Shows the display at a refresh; a picture that has not changed is not drawn again.
 void Present() {
     const uint8_t* dac = vga::Dac();
     const uint8_t* pixels = vga::DisplayMemory();
+    web.pictureChanged = false;
+    if (web.shownOnce && std::memcmp(web.shown, pixels, sizeof web.shown) == 0 &&
+        std::memcmp(web.shownDac, dac, sizeof web.shownDac) == 0) {
+        return;
+    }
+    web.shownOnce = true;
+    std::memcpy(web.shown, pixels, sizeof web.shown);
+    std::memcpy(web.shownDac, dac, sizeof web.shownDac);
     for (int i = 0; i < vga::DisplayBytes; ++i) {
         const uint8_t* colour = dac + pixels[i] * 3;
         uint8_t* out = web.rgba + i * 4;
@@ -56,7 +71,6 @@ void Present() {
         out[3] = 255;
     }
     web_present(web.rgba);
-    web.pictureChanged = false;
 }
 
 void ShowConsole() {
@@ -73,12 +87,16 @@ void UpdatePage(bool now) {
     int text = vga::CurrentMode() == 0x13 ? 0 : 1;
     if (text != web.textMode) {
         web.textMode = text;
+        if (text != 0) {
+            ShowConsole();
+        }
         web_set_text_mode(text);
     }
-    if (web.pictureChanged && (now || web_refresh_due())) {
+    if (web.pictureChanged && (now || web_take_refresh())) {
         Present();
     }
-    if (now || emscripten_get_now() - web.consoleShown >= ConsoleInterval) {
+    // The text screen is hidden in graphics mode, and drawn again when it is shown.
+    if (now || (text != 0 && emscripten_get_now() - web.consoleShown >= ConsoleInterval)) {
         ShowConsole();
     }
 }
@@ -94,6 +112,12 @@ void Wait(int millis, bool untilRefresh) {
     web.looksSinceRest = 0;
 }
 
+double DayMillis() { return std::fmod(web.dayOffset + emscripten_get_now(), MillisPerDay); }
+
+int MillisToNextHundredth() {
+    return std::max(1, static_cast<int>(std::ceil(10 - std::fmod(DayMillis(), 10))));
+}
+
 // A look at the clock, the keyboard or the joystick.
 void Look() {
     if (Now() - web.lastEvents >= EventInterval) {
@@ -102,7 +126,7 @@ void Look() {
         input::PressRepeats(Now());
     }
     if (++web.looksSinceRest > LooksBeforeRest) {
-        Wait(RestMillis, false);
+        Wait(MillisToNextHundredth(), false);
     }
 }
 
@@ -119,8 +143,7 @@ int MillisUntilRepeat(int longest) {
 
 uint32_t ReadClock() {
     Look();
-    double millis = std::fmod(web.dayOffset + emscripten_get_now(), MillisPerDay);
-    return static_cast<uint32_t>(millis / 10);
+    return static_cast<uint32_t>(DayMillis() / 10);
 }
 
 void BeforeKeyTest() { Look(); }

@@ -99,14 +99,30 @@
         finish();
         return;
       }
+      if (untilRefresh && !page.frameRequested) {
+        page.frameRequested = true;
+        requestAnimationFrame(page.refreshed);
+      }
       timer = setTimeout(finish, millis);
     };
+    // The display's refreshes are watched only while the program draws.
+    page.frameRequested = false;
     page.refreshDue = () => page.refresh || document.hidden;
     page.refreshed = () => {
+      page.frameRequested = false;
       page.refresh = true;
       if (page.refreshWaiter) {
         page.refreshWaiter();
       }
+    };
+    page.takeRefresh = () => {
+      const due = page.refreshDue();
+      page.refresh = false;
+      if (!page.frameRequested && !page.abandoned) {
+        page.frameRequested = true;
+        requestAnimationFrame(page.refreshed);
+      }
+      return due;
     };
     page.present = (rgba) => {
       if (page.abandoned) {
@@ -115,7 +131,6 @@
       picture.data.set(rgba);
       screenContext.putImageData(picture, 0, 0);
       drawView();
-      page.refresh = false;
     };
     page.showConsole = (html) => {
       if (!page.abandoned) {
@@ -313,13 +328,6 @@
 
   // --- Refreshes, buttons, recordings ---------------------------------------------------------
 
-  function onRefresh() {
-    if (current) {
-      current.refreshed();
-    }
-    requestAnimationFrame(onRefresh);
-  }
-
   function download() {
     const module = current && current.module;
     if (!module || !module.FS.analyzePath(Recording).exists) {
@@ -361,6 +369,5 @@
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
   layout();
-  requestAnimationFrame(onRefresh);
   start([], null);
 })();
