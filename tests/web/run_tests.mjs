@@ -138,10 +138,23 @@ function differingPixels(a, b, mask = null) {
   return count;
 }
 
-function changeMask(a, b) {
-  const mask = new Uint8Array(a.length / 4);
-  for (let i = 0; i < a.length; i += 4) {
-    mask[i / 4] = a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2] ? 1 : 0;
+// The rectangle around every pixel that changed between two pictures of each pair: the part
+// of the picture that changes by itself (the level's clock).
+function changeMask(pairs) {
+  let [left, top, right, bottom] = [320, 200, -1, -1];
+  for (const [a, b] of pairs) {
+    for (let i = 0; i < a.length; i += 4) {
+      if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) {
+        const x = (i / 4) % 320;
+        const y = Math.floor(i / 4 / 320);
+        [left, top] = [Math.min(left, x), Math.min(top, y)];
+        [right, bottom] = [Math.max(right, x), Math.max(bottom, y)];
+      }
+    }
+  }
+  const mask = new Uint8Array(320 * 200);
+  for (let y = top; y <= bottom; ++y) {
+    mask.fill(1, y * 320 + left, y * 320 + right + 1);
   }
   return mask;
 }
@@ -213,9 +226,16 @@ test('a session in the page: title, play, farewell and its recording', async (t)
       [['ArrowDown'], 'p1.png', 'p1b.png'],
       [['ArrowRight', 'ArrowRight'], 'p2.png', 'p2b.png'],
     ];
+    const pairs = [];
+    for (const [, first, second] of steps) {
+      pairs.push([await shot(first), await shot(second)]);
+    }
+    // The level's clock counts on by itself; everything else is at rest.
+    const mask = changeMask(pairs);
+    assert.ok(mask.some((v) => v) && !mask.every((v) => v), 'the clock is found');
     await page.keyboard.press('Enter');
     let before = null;
-    for (const [keys, first, second] of steps) {
+    for (const [keys, first] of steps) {
       for (const key of keys || []) {
         await page.keyboard.press(key);
         await page.waitForTimeout(300);
@@ -223,8 +243,6 @@ test('a session in the page: title, play, farewell and its recording', async (t)
       await page.waitForTimeout(1000);
       const seen = await screenPixels(page);
       const expected = await shot(first);
-      // The level's clock counts on by itself; everything else is at rest.
-      const mask = changeMask(expected, await shot(second));
       assert.equal(differingPixels(seen, expected, mask), 0, `after ${keys} (${first})`);
       if (before) {
         assert.notEqual(differingPixels(seen, before, mask), 0, `${keys} moved nothing`);
