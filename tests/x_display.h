@@ -21,8 +21,10 @@
 
 #include "run_program.h"
 
-// Polls the condition every 20 ms until it holds or the time is up.
-inline bool WaitFor(const std::function<bool()>& condition, int millis = 10000) {
+// Polls the condition every 20 ms until it holds or the time is up. The default is generous:
+// a window that starts under the sanitizers on a loaded machine can take many seconds, and a
+// wait that succeeds costs only the time it takes.
+inline bool WaitFor(const std::function<bool()>& condition, int millis = 60000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(millis);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end) {

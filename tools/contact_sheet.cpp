@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/title.h"
 #include "lib/level_source.h"
 #include "lib/picture_file.h"
 #include "lib/pixmap_source.h"
@@ -265,18 +266,8 @@ int Title(char** argv) {
         "safe",  "drone", "hive (drone home)", "toxic growth", "nasty",      "exit"};
     std::string mode = argv[5] != nullptr ? argv[5] : "";
     if (mode == "completion") {
-        const char* lines[10] = {"        c o n g r a t u l a t i o n s",
-                                 "",
-                                 "you have completed all of the levels.",
-                                 "",
-                                 "thank you for playing rombix 3.",
-                                 "",
-                                 "",
-                                 "",
-                                 "",
-                                 ""};
-        for (int i = 0; i < 10; ++i) {
-            DrawText(image, art, 2, 10 * (i + 1) + 3, 15, lines[i], 0);
+        for (int i = 0; i < game::CompletionLineCount; ++i) {
+            DrawText(image, art, 2, 10 * (i + 1) + 3, 15, std::string(game::CompletionLines[i]), 0);
         }
         DrawCentred(image, art, 185, 15, "exit to dos (Y/N)", 0);
     } else {

@@ -24,16 +24,11 @@
 namespace game {
 
 const std::string_view CompletionLines[CompletionLineCount] = {
-    "        c o n g r a t u l a t i o n s",
-    "",
-    "you have completed all of the levels.",
-    "",
-    "thank you for playing rombix 3!",
-    "found a problem or an idea? please write:",
-    "",
-    "      the rombix 3 project",
-    "      a free re-creation for the desktop",
-    "      report problems on its issue tracker",
+    "        c o n g r a t u l a t i o n s",    "",
+    "you have completed all of the levels.",    "",
+    "thank you for playing rombix 3!",          "",
+    "found a problem or an idea? please write", "to the rombix 3 project, on the issue",
+    "tracker of the source repository that",    "the game came from.",
 };
 
 namespace {
