@@ -313,3 +313,67 @@ test('a level\'s best score survives a reload of the page', async (t) => {
   });
   await browser.context.close();
 });
+
+test('a game controller plays with the desktop\'s mapping', async (t) => {
+  const browser = await openBrowser();
+  const {page} = browser;
+  // A controller of the standard mapping that the test holds the buttons and stick of.
+  await page.addInitScript(() => {
+    const pad = {
+      index: 0, id: 'test pad', connected: true, mapping: 'standard', timestamp: 0,
+      axes: [0, 0, 0, 0],
+      buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0})),
+    };
+    window.testPad = pad;
+    navigator.getGamepads = () => [pad, null, null, null];
+    window.holdButton = (button, held) => {
+      pad.buttons[button] = {pressed: held, touched: held, value: held ? 1 : 0};
+    };
+    window.attachPad = () => {
+      const event = new Event('gamepadconnected');
+      Object.defineProperty(event, 'gamepad', {value: pad});
+      window.dispatchEvent(event);
+    };
+  });
+  const shots = runScript('pad', AtTitle + 'joy 200 200 0\nkey enter\n' + AtIntro +
+                          'shot intro.png\n');
+  const press = async (button) => {
+    await page.evaluate((b) => window.holdButton(b, true), button);
+    await page.waitForTimeout(200);
+    await page.evaluate((b) => window.holdButton(b, false), button);
+    await page.waitForTimeout(200);
+  };
+
+  await page.goto(url);
+  await page.evaluate(() => window.attachPad());
+  await page.waitForFunction(() => window.rombix && window.rombix.module, null, {timeout: 30000});
+  await atRest(page);
+
+  await t.test('Start begins level 1', async () => {
+    await press(9);
+    const intro = await atRest(page);
+    assert.equal(differingPixels(intro, await shotPixels(page, join(shots, 'intro.png'))), 0);
+  });
+
+  await t.test('the d-pad moves the player', async () => {
+    await press(9);  // Start also ends the intro
+    await page.waitForTimeout(500);
+    const before = await screenPixels(page);
+    await press(13);  // down
+    await page.waitForTimeout(500);
+    assert.ok(differingPixels(await screenPixels(page), before) > 100, 'the player moved');
+  });
+
+  await t.test('Back asks to quit and the north button answers Y', async () => {
+    await press(8);
+    await page.waitForTimeout(300);
+    await press(3);
+    await page.waitForFunction(() => window.rombix.ended, null, {timeout: 10000});
+    assert.match(await consoleText(page), new RegExp(Thanks));
+  });
+
+  await t.test('the page logged no error', () => {
+    assert.deepEqual(browser.errors, []);
+  });
+  await browser.context.close();
+});
