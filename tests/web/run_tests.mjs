@@ -206,7 +206,8 @@ test('a session in the page: title, play, farewell and its recording', async (t)
   const shots = runScript('session', AtTitle + 'shot title.png\nkey enter\n' + AtIntro +
       'shot intro.png\nkey enter\nwait 100\nshot p0.png\nwait 100\nshot p0b.png\n' +
       'key down\nwait 100\nshot p1.png\nwait 100\nshot p1b.png\n' +
-      'key right\nwait 30\nkey right\nwait 100\nshot p2.png\nwait 100\nshot p2b.png\n');
+      'key right\nwait 30\nkey right\nwait 100\nshot p2.png\nwait 100\nshot p2b.png\n' +
+      'key right\nwait 10\n'.repeat(25) + 'wait 100\nshot p3.png\nwait 100\nshot p3b.png\n');
   const shot = (name) => shotPixels(page, join(shots, name));
 
   await t.test('the title is the headless program\'s, pixel for pixel', async () => {
@@ -225,6 +226,8 @@ test('a session in the page: title, play, farewell and its recording', async (t)
       [null, 'p0.png', 'p0b.png'],
       [['ArrowDown'], 'p1.png', 'p1b.png'],
       [['ArrowRight', 'ArrowRight'], 'p2.png', 'p2b.png'],
+      // Held, the key repeats: the player runs on to the wall past the row's diamond.
+      [['hold ArrowRight'], 'p3.png', 'p3b.png'],
     ];
     const pairs = [];
     for (const [, first, second] of steps) {
@@ -237,7 +240,10 @@ test('a session in the page: title, play, farewell and its recording', async (t)
     let before = null;
     for (const [keys, first] of steps) {
       for (const key of keys || []) {
-        await page.keyboard.press(key);
+        const held = key.startsWith('hold ');
+        await page.keyboard.down(key.replace('hold ', ''));
+        await page.waitForTimeout(held ? 3000 : 0);
+        await page.keyboard.up(key.replace('hold ', ''));
         await page.waitForTimeout(300);
       }
       await page.waitForTimeout(1000);
