@@ -1,8 +1,9 @@
 // Measures the web page by hand (not a test): the site's size, the time from loading the page
 // to the title screen, and the processor time Chromium spends while the game plays.
 //   node tests/web/measure.mjs [SITE_FOLDER] [SECONDS]
-import {readdirSync, statSync} from 'node:fs';
+import {readFileSync, readdirSync, statSync} from 'node:fs';
 import {join, resolve} from 'node:path';
+import {gzipSync} from 'node:zlib';
 import {chromium} from 'playwright-core';
 
 import {serve} from '../../scripts/serve-web.mjs';
@@ -10,13 +11,17 @@ import {serve} from '../../scripts/serve-web.mjs';
 const site = resolve(process.argv[2] || 'build-web/web');
 const seconds = Number(process.argv[3] || 10);
 
+const kib = (bytes) => (bytes / 1024).toFixed(1).padStart(7);
 let total = 0;
+let packedTotal = 0;
 for (const name of readdirSync(site).sort()) {
   const size = statSync(join(site, name)).size;
   total += size;
-  console.log(`${name.padEnd(14)} ${(size / 1024).toFixed(1).padStart(8)} KiB`);
+  const packed = gzipSync(readFileSync(join(site, name))).length;
+  packedTotal += packed;
+  console.log(`${name.padEnd(14)} ${kib(size)} KiB, ${kib(packed)} KiB compressed (gzip)`);
 }
-console.log(`${'site'.padEnd(14)} ${(total / 1024).toFixed(1).padStart(8)} KiB`);
+console.log(`${'site'.padEnd(14)} ${kib(total)} KiB, ${kib(packedTotal)} KiB compressed (gzip)`);
 
 const server = await serve(site);
 const url = `http://127.0.0.1:${server.address().port}/`;
@@ -42,6 +47,8 @@ async function load(context) {
   const page = await context.newPage();
   const start = Date.now();
   await page.goto(url);
+  await page.waitForFunction(() => window.rombix && window.rombix.module, null, {polling: 10});
+  const running = Date.now() - start;
   let last = null;
   let since = 0;
   for (;;) {
@@ -50,7 +57,7 @@ async function load(context) {
       last = sum;
       since = Date.now();
     } else if (Date.now() - since > 1500) {
-      return {page, sum, millis: since - start};
+      return {page, sum, running, millis: since - start};
     }
     await page.waitForTimeout(10);
   }
@@ -80,8 +87,9 @@ async function share(session, what, action, span) {
 
 for (let i = 0; i < 3; ++i) {
   const context = await browser.newContext();
-  const {page, millis} = await load(context);
-  console.log(`load ${i + 1}: the title is in place ${millis} ms after the page was asked for`);
+  const {running, millis} = await load(context);
+  console.log(`load ${i + 1}: the program runs ${running} ms and the title is in place ` +
+              `${millis} ms after the page was asked for`);
   await context.close();
 }
 
