@@ -60,7 +60,9 @@ mergeInto(LibraryManager.library, {
         if (error) {
           Module.page.storageFailed(error);
         }
-        wakeUp();
+        if (!Module.page.abandoned) {
+          wakeUp();
+        }
       });
     });
   },

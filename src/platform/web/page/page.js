@@ -85,7 +85,7 @@
       }
       let timer = null;
       const finish = () => {
-        if (page.waiter !== finish && page.refreshWaiter !== finish) {
+        if (page.abandoned || (page.waiter !== finish && page.refreshWaiter !== finish)) {
           return;
         }
         page.waiter = null;
@@ -153,6 +153,9 @@
       console.warn('The best scores could not be stored:', error);
     };
     page.exited = (code) => {
+      if (page.abandoned) {
+        return;
+      }
       page.ended = true;
       page.exitCode = code;
       setTextMode(true);
