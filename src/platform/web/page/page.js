@@ -64,7 +64,8 @@
   function makePage() {
     const page = {
       events: [],
-      waiter: null,
+      waiter: null,         // wakes the program's wait
+      refreshWaiter: null,  // the same, when the wait is for the display's refresh
       refresh: true,
       abandoned: false,
       ended: false,
@@ -161,7 +162,6 @@
       setTextMode(true);
       again.hidden = false;
       again.focus();
-      document.title = 'Rombix 3';
     };
     return page;
   }
@@ -208,8 +208,10 @@
 
   // --- Keys ------------------------------------------------------------------------------
 
+  // AltGr types characters; some systems report it as Ctrl and Alt together.
   function modifiers(event) {
-    return (event.shiftKey ? ModShift : 0) | (event.ctrlKey ? ModCtrl : 0) |
+    const ctrl = event.ctrlKey && !event.getModifierState('AltGraph');
+    return (event.shiftKey ? ModShift : 0) | (ctrl ? ModCtrl : 0) |
         (leftAltHeld ? ModLeftAlt : 0);
   }
 
