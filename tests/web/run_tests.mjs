@@ -65,17 +65,24 @@ function solutionKeys(levelSource) {
 
 // --- The browser ----------------------------------------------------------------------------
 
+const launchOptions = {
+  executablePath: '/usr/bin/chromium',
+  headless: true,
+  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+         '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+};
+
+// Chromium with a profile of its own, and its first page with the errors it logs collected.
 async function openBrowser() {
   const profile = mkdtempSync(join(scratch, 'profile-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    acceptDownloads: true,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  const context = await chromium.launchPersistentContext(profile, {...launchOptions,
+                                                                   acceptDownloads: true});
   const page = context.pages()[0] || await context.newPage();
-  const errors = [];
+  const errors = collectErrors(page);
+  return {context, page, errors};
+}
+
+function collectErrors(page, errors = []) {
   page.on('pageerror', (error) => errors.push('page error: ' + error.message));
   page.on('console', (message) => {
     if (message.type() === 'error') {
@@ -88,7 +95,7 @@ async function openBrowser() {
       errors.push(`${response.status()} for ${response.url()}`);
     }
   });
-  return {context, page, errors};
+  return errors;
 }
 
 // The game's own pixels, RGBA, from the page's #screen canvas.
@@ -159,10 +166,15 @@ function changeMask(pairs) {
   return mask;
 }
 
-// Until the picture holds still for a while (a rest point of the game).
-async function atRest(page, stillFor = 600, timeout = 20000) {
+// Until the picture holds still for a while (a rest point of the game), after it has changed
+// from the one given.
+async function atRest(page, from = null, stillFor = 600, timeout = 20000) {
   const end = Date.now() + timeout;
   let last = await screenPixels(page);
+  while (from && differingPixels(last, from) === 0 && Date.now() < end) {
+    await page.waitForTimeout(50);
+    last = await screenPixels(page);
+  }
   let since = Date.now();
   while (Date.now() < end) {
     await page.waitForTimeout(100);
@@ -210,14 +222,15 @@ test('a session in the page: title, play, farewell and its recording', async (t)
       'key right\nwait 10\n'.repeat(25) + 'wait 100\nshot p3.png\nwait 100\nshot p3b.png\n');
   const shot = (name) => shotPixels(page, join(shots, name));
 
+  let title = null;
   await t.test('the title is the headless program\'s, pixel for pixel', async () => {
-    const title = await loadTitle(page);
+    title = await loadTitle(page);
     assert.equal(differingPixels(title, await shot('title.png')), 0);
   });
 
   await t.test('Enter begins level 1 and its intro waits', async () => {
     await page.keyboard.press('Enter');
-    const intro = await atRest(page);
+    const intro = await atRest(page, title);
     assert.equal(differingPixels(intro, await shot('intro.png')), 0);
   });
 
@@ -353,11 +366,11 @@ test('a game controller plays with the desktop\'s mapping', async (t) => {
   await page.goto(url);
   await page.evaluate(() => window.attachPad());
   await page.waitForFunction(() => window.rombix && window.rombix.module, null, {timeout: 30000});
-  await atRest(page);
+  const title = await atRest(page);
 
   await t.test('Start begins level 1', async () => {
     await press(9);
-    const intro = await atRest(page);
+    const intro = await atRest(page, title);
     assert.equal(differingPixels(intro, await shotPixels(page, join(shots, 'intro.png'))), 0);
   });
 
@@ -382,4 +395,51 @@ test('a game controller plays with the desktop\'s mapping', async (t) => {
     assert.deepEqual(browser.errors, []);
   });
   await browser.context.close();
+});
+
+test('every level plays in the page as it does headless, call for call', async () => {
+  const levels = readdirSync(resolve(site, '../../data/levels')).filter((n) => n.endsWith('.txt'))
+      .sort();
+  const recordings = levels.map((name, n) => {
+    const source = readFileSync(resolve(site, '../../data/levels', name), 'utf8');
+    const password = source.match(/^password (\S+)$/m)[1];
+    // From the title by the level's password into two seconds of play, then quit.
+    const dir = runScript('level' + (n + 1), AtTitle + `key p\nwait 100\ntype ${password}\n` +
+        'wait 5\nkey enter\n' + AtIntro + 'key enter\nwait 200\nkey esc\nwait 50\nkey y\n' +
+        'wait 300\n', ['--record', 'level.rec', '--trace', 'trace.txt']);
+    const trace = readFileSync(join(dir, 'trace.txt'), 'utf8');
+    assert.match(trace, new RegExp(`^level ${n}$`, 'm'), `${name} is reached by ${password}`);
+    return readFileSync(join(dir, 'level.rec')).toString('base64');
+  });
+  // Each page in a window of its own (pages behind others would be slowed down), with a
+  // storage of its own.
+  const browser = await chromium.launch(launchOptions);
+  const errors = [];
+  const watch = async (recording) => {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    collectErrors(page, errors);
+    await page.goto(url);
+    await page.waitForFunction(() => window.rombix && window.rombix.module, null,
+                               {timeout: 30000});
+    await page.evaluate((text) => {
+      const bytes = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([bytes], 'level.rec'));
+      document.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true,
+                                                    cancelable: true}));
+    }, recording);
+    await page.waitForFunction(() => window.rombix.ended, null, {timeout: 90000});
+    const code = await page.evaluate(() => window.rombix.exitCode);
+    await context.close();
+    return code;
+  };
+  // A few pages at a time, each watching one level's recording to its end.
+  const codes = [];
+  for (let first = 0; first < recordings.length; first += 5) {
+    codes.push(...await Promise.all(recordings.slice(first, first + 5).map(watch)));
+  }
+  await browser.close();
+  assert.deepEqual(codes, recordings.map(() => 0));
+  assert.deepEqual(errors, []);
 });
