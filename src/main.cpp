@@ -52,8 +52,9 @@ void PrintUsage(std::FILE* out) {
         "                      with --headless as fast as the machine allows\n"
         "  --no-vga            test machine: a display adapter without VGA\n"
         "  --no-ems            test machine: no expanded-memory manager\n"
-        "  --ems-fail F:S[:N]  test machine: manager function F (hex, 41-45) fails with\n"
-        "                      status S (hex), on its Nth call only when N is given\n"
+        "  --ems-fail F:S[:N]  test machine: manager function F (hex: 41, 43, 44 or 45)\n"
+        "                      fails with status S (hex, 01-FF), on its Nth call only when\n"
+        "                      N is given\n"
         "  --help              show this help and exit\n"
         "  --version           show the version and exit\n\n"
         "Keys: the arrows move, Esc asks to quit, Enter begins; F12 saves a screenshot in the\n"
@@ -73,7 +74,10 @@ bool ParseEmsFault(const std::string& text, platform::Faults& faults) {
     unsigned call = 0;
     char extra = 0;
     int n = std::sscanf(text.c_str(), "%x:%x:%u%c", &function, &status, &call, &extra);
-    if (n < 2 || n > 3 || function > 0xFF || status > 0xFF) {
+    // Only the functions the game calls can fail, and only with an error status: status 00
+    // would be a success that did nothing.
+    bool called = function == 0x41 || (function >= 0x43 && function <= 0x45);
+    if (n < 2 || n > 3 || !called || status == 0 || status > 0xFF) {
         return false;
     }
     faults.emsFailFunction = static_cast<uint8_t>(function);
@@ -124,7 +128,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
             line.faults.emsDeviceName.clear();
         } else if (arg == "--ems-fail") {
             if (!ParseEmsFault(value(), line.faults)) {
-                UsageError("--ems-fail takes FUNCTION:STATUS[:CALL], e.g. 44:8A:3");
+                UsageError(
+                    "--ems-fail takes FUNCTION:STATUS[:CALL] in hex, FUNCTION 41, 43, 44 "
+                    "or 45 and STATUS 01 to FF, e.g. 44:8A:3");
             }
         } else {
             UsageError("unknown option " + arg);
@@ -168,10 +174,9 @@ void EnterGameDirectory(const CommandLine& line) {
     }
     std::string error;
     if (!platform::sdl::EnterGameDirectory(line.dataDir, error)) {
+        // Anywhere else the game would only find its level file missing.
         std::fprintf(stderr, "rombix3: %s\n", error.c_str());
-        if (!line.dataDir.empty()) {
-            std::exit(UsageExit);
-        }
+        std::exit(UsageExit);
     }
 }
 

@@ -106,10 +106,21 @@ bool JoystickButtonAlone(uint16_t button) {
     return input::ReadJoystickButtons() == button && input::JoystickPresent();
 }
 
-void WaitAtTitle() {
-    do {
+// Until a key is waiting, or joystick button 1 or 2 alone is pressed; gives that button, 0 for
+// a key. One reading of the buttons a pass, so that a wait ended by a key makes the same calls
+// whatever the buttons do.
+uint16_t WaitAtTitle() {
+    for (;;) {
         screen::PresentBackBuffer();
-    } while (!input::KeyWaiting() && !JoystickButtonAlone(input::JoyButton1));
+        if (input::KeyWaiting()) {
+            return 0;
+        }
+        const uint16_t buttons = input::ReadJoystickButtons();
+        if ((buttons == input::JoyButton1 || buttons == input::JoyButton2) &&
+            input::JoystickPresent()) {
+            return buttons;
+        }
+    }
 }
 
 void ChooseAtTitle() {
@@ -117,10 +128,12 @@ void ChooseAtTitle() {
     support::Text password;
     input::FlushKeys();
     play.LevelIndex = 0;
-    WaitAtTitle();
+    // The button is taken as it was pressed: by the time the calibration's pause is over, a
+    // short press has long been let go.
+    const bool quitButton = WaitAtTitle() == input::JoyButton2;
     input::CalibrateJoystick();
     uint8_t key = input::ReadKeyCode();
-    if (key == input::KeyEsc || JoystickButtonAlone(input::JoyButton2)) {
+    if (key == input::KeyEsc || JoystickButtonAlone(input::JoyButton2) || quitButton) {
         AskQuit();
         key = 'N';
     }
@@ -131,12 +144,11 @@ void ChooseAtTitle() {
     screen::GrabDisplay();
 }
 
-// Takes the rest of a key typed with the one just read, or a key typed quickly after it.
-void DropFollowingKeys() {
-    if (!input::KeyWaiting()) {
-        return;
-    }
-    while (input::ReadKey() == 0) {
+// Takes the second code of an extended key (whose first code, 0, was just read). A key typed
+// after it is left for the next step: every typed character counts, however fast it came.
+void DropSecondCode(uint8_t key) {
+    if (input::KeyWaiting() && key == 0) {
+        input::ReadKey();
     }
 }
 
@@ -252,7 +264,7 @@ void ReadLineStep(support::Text& text, int16_t& position) {
             text.erase(static_cast<size_t>(position) - 1, 1);
         }
     }
-    DropFollowingKeys();
+    DropSecondCode(key);
     if (key == input::KeyEnter) {
         position = EntryEnded;
     } else if (key == input::KeyEsc) {

@@ -17,6 +17,18 @@ struct JoystickState {
 
 JoystickState state;
 
+// Joystick 1 reads 0 on both axes when no stick answers. One that answered at its calibration
+// and no longer does has gone (a controller unplugged): it is no longer present, so its
+// directions and buttons count for nothing until a calibration finds a stick again. Without
+// this its centre would stay, and the 0 readings would push up and left on every tick.
+platform::joystick::Axes ReadAxesNotingLoss() {
+    platform::joystick::Axes axes = platform::joystick::ReadAxes();
+    if (axes.ax == 0 && axes.bx == 0) {
+        state.present = false;
+    }
+    return axes;
+}
+
 }  // namespace
 
 bool CalibrateJoystick() {
@@ -34,7 +46,10 @@ bool CalibrateJoystick() {
 }
 
 uint16_t ReadJoystickDirections() {
-    platform::joystick::Axes axes = platform::joystick::ReadAxes();
+    platform::joystick::Axes axes = ReadAxesNotingLoss();
+    if (axes.ax == 0 && axes.bx == 0) {
+        return 0;  // no stick answers: no direction, whatever the centre
+    }
     int x = axes.ax;
     int y = axes.bx;
     uint16_t r = 0;
@@ -56,7 +71,7 @@ uint16_t ReadJoystickDirections() {
 uint16_t ReadJoystickButtons() {
     // The service reads a pressed button as 0 in bits 4 to 7; turned over, pressed is 1.
     uint16_t r = static_cast<uint16_t>((platform::joystick::ReadSwitches() >> 4) ^ 15);
-    platform::joystick::Axes axes = platform::joystick::ReadAxes();
+    platform::joystick::Axes axes = ReadAxesNotingLoss();
     if (axes.cx < LowReading) {
         r |= 16;
     }
@@ -66,18 +81,10 @@ uint16_t ReadJoystickButtons() {
     return r;
 }
 
-int16_t JoyCentreX() {
-    return state.centreX;
-}
-int16_t JoyCentreY() {
-    return state.centreY;
-}
-bool JoystickPresent() {
-    return state.present;
-}
+int16_t JoyCentreX() { return state.centreX; }
+int16_t JoyCentreY() { return state.centreY; }
+bool JoystickPresent() { return state.present; }
 
-void ResetJoystick() {
-    state = JoystickState{};
-}
+void ResetJoystick() { state = JoystickState{}; }
 
 }  // namespace input

@@ -21,12 +21,16 @@ constexpr uint16_t JoyButton2 = 2;
 // JoystickPresent: true unless both readings of joystick 1 are 0.
 bool CalibrateJoystick();
 
+// Both read the axes; a joystick 1 that reads 0 on both (no stick answers) is from then on not
+// present, until the next calibration. Its directions are then 0.
 uint16_t ReadJoystickDirections();
 uint16_t ReadJoystickButtons();
 
 int16_t JoyCentreX();
 int16_t JoyCentreY();
-bool JoystickPresent();  // the result of the last calibration; false before the first
+// The result of the last calibration, false before the first, and false once the stick stopped
+// answering.
+bool JoystickPresent();
 
 // Back to the state of program start.
 void ResetJoystick();

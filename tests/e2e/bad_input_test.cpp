@@ -68,6 +68,7 @@ struct Case {
     std::string options = "";
     std::string script = PlayAndQuit;
     LevelFile levelFile = LevelFile::Unchanged;
+    std::string environment = "";  // before PATH=/nonexistent, e.g. env -u NAME
 };
 
 void Put(const GameDir& dir, const char* name, const std::string& bytes) { dir.Write(name, bytes); }
@@ -219,6 +220,29 @@ const Case CommandLineCases[] = {
     {"recording into no folder", nullptr, 6,
      "rombix3: cannot create the recording /nonexistent/r.rec",
      "--headless --record /nonexistent/r.rec"},
+    {"ems-fail of a function the game never calls", nullptr, 2,
+     "FUNCTION 41, 43, 44 or 45 and STATUS 01 to FF", "--headless --ems-fail 42:80"},
+    {"ems-fail of a function beyond the manager's", nullptr, 2,
+     "FUNCTION 41, 43, 44 or 45 and STATUS 01 to FF", "--headless --ems-fail 40:80:1"},
+    {"ems-fail with status 00", nullptr, 2, "FUNCTION 41, 43, 44 or 45 and STATUS 01 to FF",
+     "--headless --ems-fail 43:0"},
+};
+
+// A windowed run started where there is no level file, with no way to find the player's own
+// game directory; no desktop either, should it go on to open a window.
+const std::string NoHome = "env -u HOME -u XDG_DATA_HOME -u DISPLAY -u WAYLAND_DISPLAY ";
+
+const Case GameDirectoryCases[] = {
+    {"no game directory: neither HOME nor XDG_DATA_HOME",
+     [](const GameDir& d) { Remove(d, "rombix3.DAT"); }, 2,
+     "rombix3: no game directory can be found: the current directory holds no level file "
+     "(rombix3.DAT), and neither HOME nor XDG_DATA_HOME is set to find the player's own; give "
+     "one with --data-dir DIR",
+     "--fullscreen", PlayAndQuit, LevelFile::Unchanged, NoHome},
+    {"no game directory: no HOME and XDG_DATA_HOME relative",
+     [](const GameDir& d) { Remove(d, "rombix3.DAT"); }, 2,
+     "HOME is not set and XDG_DATA_HOME (data) is not an absolute path", "--fullscreen",
+     PlayAndQuit, LevelFile::Unchanged, NoHome + "XDG_DATA_HOME=data "},
 };
 
 void RunCases(const Case* cases, size_t count) {
@@ -238,7 +262,7 @@ void RunCases(const Case* cases, size_t count) {
             dir.Write("s.txt", c.script);
             run = RunProgram(dir.path(), "--headless --script s.txt", "PATH=/nonexistent");
         } else {
-            run = RunProgram(dir.path(), c.options, "PATH=/nonexistent");
+            run = RunProgram(dir.path(), c.options, c.environment + "PATH=/nonexistent");
         }
         EXPECT_EQ(run.exitCode, c.exitCode) << c.input << "\n" << run.out << run.err;
         EXPECT_NE((run.out + run.err).find(c.message), std::string::npos)
@@ -267,5 +291,7 @@ TEST(BadInput, TheSpriteFontAndPictureFiles) { RunCases(ArtCases, std::size(ArtC
 TEST(BadInput, ScriptsTracesAndRecordings) {
     RunCases(CommandLineCases, std::size(CommandLineCases));
 }
+
+TEST(BadInput, NoGameDirectory) { RunCases(GameDirectoryCases, std::size(GameDirectoryCases)); }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // level, the quit question everywhere it is asked, the completion screen and the farewell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "game_run.h"
@@ -85,7 +86,8 @@ TEST(GameFlow, TheTitleBeginsAtLevelOneOrWherePasswordsLead) {
                 {"CD", 100, Room.cave},
                 {"ABCDEFGHIJKL", 100, Room.cave},
                 {"", 100, Room.cave},
-                {"LAST", 100, Room.cave}});
+                {"LAST", 100, Room.cave},
+                {"TUNNELS", 100, Room.cave}});
     const TitleCase cases[] = {
         {"enter", "key enter\n", 0},
         {"any other key", "key x\n", 0},
@@ -101,6 +103,8 @@ TEST(GameFlow, TheTitleBeginsAtLevelOneOrWherePasswordsLead) {
         {"twelve characters end entry", "key p\nwait 100\ntype ABCDEFGHIJKL\n", 4},
         {"enter alone: the last empty password", "key p\nwait 100\nkey enter\n", 5},
         {"esc empties the text", "key p\nwait 100\ntype LAS\nwait 5\nkey esc\n", 5},
+        {"typed during the pause after p", "key p\ntype TUNNELS\nwait 5\nkey enter\n", 7},
+        {"enter at once after the password", "key p\nwait 100\ntype CD\nkey enter\n", 3},
     };
     for (const TitleCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,6 +337,50 @@ TEST(GameFlow, TheJoystickBeginsMovesAndQuits) {
     Shot asked = dir.ShotNamed("asked.png");
     ASSERT_TRUE(asked.ok);
     EXPECT_TRUE(SpriteAt(asked, PictureX, PlayerY, 18));
+}
+
+// A controller unplugged in play reads 0 on both axes: the player stays where it is, and the
+// stick plugged in again, pushed right, is not read until the title calibrates it.
+TEST(GameFlow, AStickUnpluggedInPlayMovesNothingUntilCalibratedAgain) {
+    GameDir dir;
+    dir.Levels({Room});
+    GameRun run = dir.Run(Script({"joy 200 200 0", AtTitle, "key enter", AtIntro, "key enter",
+                                  "wait 20", "joy 0 0 0 200 200", "wait 50", "joy 260 200 0",
+                                  "wait 50", "key esc", "wait 20", "key y", "wait 100"}));
+    EXPECT_EQ(run.result.exitCode, 0);
+    const std::vector<std::string> events = run.Events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0], "level 0");
+    EXPECT_GT(std::count(events.begin(), events.end(), "tick"), 5);  // play went on meanwhile
+    for (const std::string& event : events) {
+        EXPECT_EQ(event.rfind("move", 0), std::string::npos) << event;
+    }
+    EXPECT_EQ(events.back(), "end 3");
+}
+
+// Button 2 ends the title's wait and asks, as Esc does, even when let go before the question.
+TEST(GameFlow, JoystickButtonTwoAtTheTitleAsksToQuit) {
+    struct Case {
+        const char* answer;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"y", {}},
+        {"n", {"level 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        GameDir dir;
+        dir.Levels({Room});
+        GameRun run =
+            dir.Run(Script({"joy 100 100 0", AtTitle, "joy 100 100 2", "wait 10", "joy 100 100 0",
+                            "wait 100", std::string("key ") + c.answer, "wait 10"}));
+        EXPECT_EQ(run.result.exitCode, 0);
+        std::vector<std::string> events = run.Events();
+        events.resize(std::min(events.size(), c.events.size()));
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(Contains(run.result.out, Released), c.events.empty()) << run.result.out;
+    }
 }
 
 // Button 2 is looked at once a key has ended the title's wait.

@@ -145,6 +145,25 @@ TEST_F(WindowTest, KeyPressesReachTheBufferAsTheBiosGivesThem) {
     EXPECT_EQ(probe_->out(), expected);
 }
 
+// Without Num Lock the keypad gives the extended keys printed on it (its 5, none); with it, its
+// digits and its point as characters. Its marks are characters either way.
+TEST_F(WindowTest, TheKeypadTypesWithNumLockAndIsArrowsWithout) {
+    Window window = StartProbe();
+    ASSERT_NE(window, 0u);
+    const std::string key = "key --window " + std::to_string(window) + " ";
+    const std::string keypad =
+        "KP_Up KP_Down KP_Left KP_Right KP_Begin KP_Delete KP_Divide KP_Subtract";
+    const std::string expected =
+        "ready\n"
+        "key 0 72\nkey 0 80\nkey 0 75\nkey 0 77\nkey 0 83\nkey 47\nkey 45\n"
+        "key 56\nkey 50\nkey 52\nkey 54\nkey 53\nkey 46\nkey 47\nkey 45\n";
+    ASSERT_TRUE(display_->Xdotool(key + keypad));
+    ASSERT_TRUE(display_->Xdotool(key + "Num_Lock"));
+    ASSERT_TRUE(display_->Xdotool(key + keypad));
+    EXPECT_TRUE(WaitFor([&] { return probe_->out().size() >= expected.size(); })) << probe_->out();
+    EXPECT_EQ(probe_->out(), expected);
+}
+
 TEST_F(WindowTest, AHeldKeyRepeatsAtTheRateTheProgramSet) {
     Window window = StartProbe();
     ASSERT_NE(window, 0u);

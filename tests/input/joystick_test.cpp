@@ -68,6 +68,37 @@ TEST_F(InputJoystickTest, AFailedCalibrationClearsAnEarlierSuccess) {
     EXPECT_FALSE(input::JoystickPresent());
 }
 
+// A stick that stops answering (a controller unplugged: joystick 1 reads 0 on both axes) gives
+// no direction and is no longer present, whichever reading saw it go, until a calibration
+// finds a stick again; one that answers again in between is not taken back.
+TEST_F(InputJoystickTest, AStickThatStopsAnsweringCountsForNothingUntilCalibrated) {
+    struct Case {
+        const char* name;
+        uint16_t (*read)();
+    };
+    const Case cases[] = {
+        {"seen by the directions", input::ReadJoystickDirections},
+        {"seen by the buttons", input::ReadJoystickButtons},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Joy(200, 200);
+        ASSERT_TRUE(input::CalibrateJoystick());
+        Joy(0, 0, 0, 200, 200);
+        c.read();
+        EXPECT_FALSE(input::JoystickPresent());
+        EXPECT_EQ(input::ReadJoystickDirections(), 0);
+        Joy(260, 200, 1);  // back, pushed right, button 1 pressed
+        EXPECT_FALSE(input::JoystickPresent());
+        EXPECT_EQ(input::ReadJoystickButtons(), input::JoyButton1);
+        EXPECT_FALSE(input::JoystickPresent());
+        Joy(200, 200);
+        EXPECT_TRUE(input::CalibrateJoystick());
+        Joy(260, 200);
+        EXPECT_EQ(input::ReadJoystickDirections(), input::JoyRight);
+    }
+}
+
 TEST_F(InputJoystickTest, DirectionsNeedMoreThanTenUnitsFromTheCentre) {
     struct Case {
         int centreX;

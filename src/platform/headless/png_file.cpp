@@ -7,7 +7,7 @@
 namespace platform::headless {
 
 PngResult WriteIndexedPng(const std::string& path, int width, int height, const uint8_t* pixels,
-                          const uint8_t* levels) {
+                          const uint8_t* levels, PixelShape shape) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
         return PngResult::CannotCreate;
@@ -30,6 +30,11 @@ PngResult WriteIndexedPng(const std::string& path, int width, int height, const 
             png_color{widen(levels[i * 3]), widen(levels[i * 3 + 1]), widen(levels[i * 3 + 2])};
     }
     png_set_PLTE(png, info, palette, 256);
+    if (shape != PixelShape::Unstated) {
+        // Pixels a unit: 6 across and 5 down make a pixel 6/5 as tall as it is wide.
+        const png_uint_32 down = shape == PixelShape::FourToThree ? 5 : 6;
+        png_set_pHYs(png, info, 6, down, PNG_RESOLUTION_UNKNOWN);
+    }
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
         png_write_row(png, pixels + static_cast<size_t>(y) * static_cast<size_t>(width));

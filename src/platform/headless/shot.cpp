@@ -4,8 +4,10 @@
 
 namespace platform::headless {
 
-bool WriteShot(const std::string& path, std::string& error) {
-    switch (WriteIndexedPng(path, vga::Width, vga::Height, vga::DisplayMemory(), vga::Dac())) {
+bool WriteShot(const std::string& path, std::string& error, bool squarePixels) {
+    const PixelShape shape = squarePixels ? PixelShape::Square : PixelShape::FourToThree;
+    switch (
+        WriteIndexedPng(path, vga::Width, vga::Height, vga::DisplayMemory(), vga::Dac(), shape)) {
         case PngResult::Written:
             return true;
         case PngResult::CannotCreate:

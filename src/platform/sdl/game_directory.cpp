@@ -26,11 +26,16 @@ bool Copy(const std::string& from, const std::string& to, std::string& error) {
     return true;
 }
 
-bool RunningFromBuildTree() {
+std::string ProgramPath() {
     std::error_code failure;
     std::string program = fs::read_symlink("/proc/self/exe", failure).string();
+    return failure ? std::string() : program;
+}
+
+bool RunningFromBuildTree() {
+    std::string program = ProgramPath();
     std::string tree = std::string(ROMBIX3_BUILD_TREE) + "/";
-    return !failure && program.compare(0, tree.size(), tree) == 0;
+    return !program.empty() && program.compare(0, tree.size(), tree) == 0;
 }
 
 }  // namespace
@@ -60,9 +65,18 @@ GameDirectoryChoice ChooseGameDirectory(const std::string& requested, const std:
     }
     std::string own = UserGameDirectory(xdgDataHome, home);
     if (own.empty()) {
-        return {current, false};
+        return {};  // nowhere to play: the current directory has no level file to play with
     }
     return {own, true};
+}
+
+std::string NoGameDirectory(const std::string& xdgDataHome) {
+    std::string why = xdgDataHome.empty() ? "neither HOME nor XDG_DATA_HOME is set"
+                                          : "HOME is not set and XDG_DATA_HOME (" + xdgDataHome +
+                                                ") is not an absolute path";
+    return "no game directory can be found: the current directory holds no level file (" +
+           std::string(DataFileNames[0]) + "), and " + why +
+           " to find the player's own; give one with --data-dir DIR";
 }
 
 bool PrepareGameDirectory(const std::string& directory, const std::string& source,
@@ -88,6 +102,15 @@ bool PrepareGameDirectory(const std::string& directory, const std::string& sourc
 }
 
 std::string InstalledDataDirectory() {
+    std::string program = ProgramPath();
+    if (!program.empty()) {
+        std::error_code failure;
+        fs::path beside = fs::weakly_canonical(
+            fs::path(program).parent_path() / ROMBIX3_RELATIVE_DATA_DIR, failure);
+        if (!failure && HoldsLevelFile(beside.string())) {
+            return beside.string();
+        }
+    }
     return ROMBIX3_INSTALLED_DATA_DIR;
 }
 
@@ -101,9 +124,13 @@ std::string SeedSource() {
 }
 
 bool EnterGameDirectory(const std::string& requested, std::string& error) {
-    GameDirectoryChoice choice =
-        ChooseGameDirectory(requested, files::CurrentDirectory(),
-                            files::Environment("XDG_DATA_HOME"), files::Environment("HOME"));
+    std::string xdgDataHome = files::Environment("XDG_DATA_HOME");
+    GameDirectoryChoice choice = ChooseGameDirectory(requested, files::CurrentDirectory(),
+                                                     xdgDataHome, files::Environment("HOME"));
+    if (choice.directory.empty()) {
+        error = NoGameDirectory(xdgDataHome);
+        return false;
+    }
     if (choice.seed && !PrepareGameDirectory(choice.directory, SeedSource(), error)) {
         return false;
     }

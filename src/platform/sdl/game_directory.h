@@ -18,7 +18,8 @@ std::string UserGameDirectory(const std::string& xdgDataHome, const std::string&
 bool HoldsLevelFile(const std::string& directory);
 
 // The directory to work in: the one asked for (--data-dir), else the current one when it holds
-// the level file, else the player's own. Seed tells whether it is to be created and seeded.
+// the level file, else the player's own; empty when there is none of these. Seed tells whether
+// it is to be created and seeded.
 struct GameDirectoryChoice {
     std::string directory;
     bool seed = false;
@@ -31,12 +32,16 @@ GameDirectoryChoice ChooseGameDirectory(const std::string& requested, const std:
 bool PrepareGameDirectory(const std::string& directory, const std::string& source,
                           std::string& error);
 
-// Where `cmake --install` puts the data files.
+// Where the installed data files are: beside the installed program (bin/../share/rombix3) when
+// they are there, else where `cmake --install` puts them for the configured prefix.
 std::string InstalledDataDirectory();
 
 // Where the data files to seed from are: the installed ones, or the build tree's when the
 // program runs from there.
 std::string SeedSource();
+
+// Why no game directory can be found, and what to do, when ChooseGameDirectory finds none.
+std::string NoGameDirectory(const std::string& xdgDataHome);
 
 // Chooses, prepares and enters the game directory.
 bool EnterGameDirectory(const std::string& requested, std::string& error);

@@ -1,5 +1,6 @@
 #include "platform/sdl/gamepads.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/keyboard.h"
@@ -14,8 +15,15 @@ struct Pad {
     SDL_Joystick* joystick = nullptr;          // without one
 };
 
+// A pad unplugged leaves its place empty for this many readings, so that the program sees
+// joystick 1 stop answering (both axes 0), and then ignores the stick until it calibrates it
+// again, instead of finding the next pad in its place at once. A reading of the buttons takes
+// two: the switches, then the axes.
+constexpr int ReadingsOfAGap = 2;
+
 struct GamepadsState {
-    std::vector<Pad> pads;  // in the order they were attached
+    std::vector<Pad> pads;  // in the order they were attached; an empty one is a gap
+    int gapReadings = 0;    // readings left before the gaps close
 };
 
 GamepadsState gamepads;
@@ -57,8 +65,10 @@ PadState JoystickState(SDL_Joystick* joystick) {
     return state;
 }
 
+bool Empty(const Pad& pad) { return pad.controller == nullptr && pad.joystick == nullptr; }
+
 PadState StateOf(size_t slot) {
-    if (slot >= gamepads.pads.size()) {
+    if (slot >= gamepads.pads.size() || Empty(gamepads.pads[slot])) {
         return PadState{};
     }
     const Pad& pad = gamepads.pads[slot];
@@ -95,10 +105,11 @@ void HandleDeviceAdded(int deviceIndex) {
 }
 
 void HandleDeviceRemoved(SDL_JoystickID instance) {
-    for (auto it = gamepads.pads.begin(); it != gamepads.pads.end(); ++it) {
-        if (it->instance == instance) {
-            Close(*it);
-            gamepads.pads.erase(it);
+    for (Pad& pad : gamepads.pads) {
+        if (pad.instance == instance && !Empty(pad)) {
+            Close(pad);
+            pad = Pad{};
+            gamepads.gapReadings = ReadingsOfAGap;
             return;
         }
     }
@@ -124,11 +135,16 @@ void HandleControllerButton(const SDL_ControllerButtonEvent& event) {
 }
 
 JoystickReading ReadPads() {
-    return ReadingOf(StateOf(0), StateOf(1));
+    JoystickReading reading = ReadingOf(StateOf(0), StateOf(1));
+    if (gamepads.gapReadings > 0 && --gamepads.gapReadings == 0) {
+        std::erase_if(gamepads.pads, Empty);
+    }
+    return reading;
 }
 
 int AttachedPads() {
-    return static_cast<int>(gamepads.pads.size());
+    return static_cast<int>(std::count_if(gamepads.pads.begin(), gamepads.pads.end(),
+                                          [](const Pad& pad) { return !Empty(pad); }));
 }
 
 void ClosePads() {

@@ -1,7 +1,8 @@
 // Game controllers and joysticks: joystick 1 is the first one attached, joystick 2 the second;
-// they come and go while the game runs. Controllers are read through SDL's controller mapping
-// (left stick and d-pad, south and east buttons); a device without a mapping by its first two
-// axes, its first hat and its first two buttons.
+// they come and go while the game runs. One unplugged leaves its place empty for a reading of
+// the buttons before the pads after it move up. Controllers are read through SDL's controller
+// mapping (left stick and d-pad, south and east buttons); a device without a mapping by its first
+// two axes, its first hat and its first two buttons.
 #pragma once
 
 #include <SDL.h>

@@ -75,12 +75,8 @@ SDL_Keycode KeypadAsExtended(SDL_Keycode key, SDL_Scancode scan, uint16_t modifi
     return key;
 }
 
-bool Ctrl(uint16_t modifiers) {
-    return (modifiers & KMOD_CTRL) != 0;
-}
-bool LeftAlt(uint16_t modifiers) {
-    return (modifiers & KMOD_LALT) != 0;
-}
+bool Ctrl(uint16_t modifiers) { return (modifiers & KMOD_CTRL) != 0; }
+bool LeftAlt(uint16_t modifiers) { return (modifiers & KMOD_LALT) != 0; }
 
 bool IsModifier(SDL_Keycode key) {
     switch (key) {
@@ -102,9 +98,22 @@ bool IsModifier(SDL_Keycode key) {
     }
 }
 
-uint64_t Now() {
-    return SDL_GetTicks64();
+// Keypad keys that type their character: the marks always, the digits and the point with Num
+// Lock (without it they are the extended keys printed on them). Their key values carry the
+// scan-code mask, as no other text key's does.
+bool KeypadText(SDL_Keycode key, uint16_t modifiers) {
+    switch (key) {
+        case SDLK_KP_DIVIDE:
+        case SDLK_KP_MULTIPLY:
+        case SDLK_KP_MINUS:
+        case SDLK_KP_PLUS:
+            return true;
+        default:
+            return key >= SDLK_KP_1 && key <= SDLK_KP_PERIOD && (modifiers & KMOD_NUM) != 0;
+    }
 }
+
+uint64_t Now() { return SDL_GetTicks64(); }
 
 }  // namespace
 
@@ -127,8 +136,11 @@ std::optional<BiosKey> MappedKey(SDL_Keycode key, SDL_Scancode scan, uint16_t mo
 }
 
 bool TypesText(SDL_Keycode key, uint16_t modifiers) {
-    return !IsModifier(key) && !Ctrl(modifiers) && !LeftAlt(modifiers) &&
-           (key & SDLK_SCANCODE_MASK) == 0 && key >= SDLK_SPACE && key != SDLK_DELETE;
+    if (IsModifier(key) || Ctrl(modifiers) || LeftAlt(modifiers)) {
+        return false;
+    }
+    return KeypadText(key, modifiers) ||
+           ((key & SDLK_SCANCODE_MASK) == 0 && key >= SDLK_SPACE && key != SDLK_DELETE);
 }
 
 void HandleKeyDown(const SDL_KeyboardEvent& event) {
@@ -151,9 +163,7 @@ void HandleKeyDown(const SDL_KeyboardEvent& event) {
     }
 }
 
-void HandleKeyUp(const SDL_KeyboardEvent& event) {
-    typematic::KeyUp(event.keysym.scancode);
-}
+void HandleKeyUp(const SDL_KeyboardEvent& event) { typematic::KeyUp(event.keysym.scancode); }
 
 void HandleText(const SDL_TextInputEvent& event) {
     if (!keys.textFollows) {
@@ -173,13 +183,9 @@ void ReleaseKeys() {
     keys.textFollows = false;
 }
 
-void PressRepeats() {
-    typematic::PressDue(Now());
-}
+void PressRepeats() { typematic::PressDue(Now()); }
 
-uint64_t NextRepeatMillis() {
-    return typematic::NextDue();
-}
+uint64_t NextRepeatMillis() { return typematic::NextDue(); }
 
 void ResetKeys() {
     keys = KeysState{};

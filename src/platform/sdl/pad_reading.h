@@ -1,7 +1,8 @@
-// What a game controller reads as through the BIOS joystick service. An axis reads 0 to 400
+// What a game controller reads as through the BIOS joystick service. An axis reads 1 to 399
 // with its centre at 200; a stick within the dead zone reads exactly the centre, and the d-pad
-// pushes its axis to the end. Joystick 1 absent reads 0 on both axes (no stick answers);
-// joystick 2 absent reads as a stick at rest.
+// pushes its axis to the end. Joystick 1 absent reads 0 on both axes (no stick answers), which
+// an attached one never does, even pushed up and left; joystick 2 absent reads as a stick at
+// rest.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 namespace platform::sdl {
 
 constexpr int16_t AxisCentre = 200;
-constexpr int16_t AxisReach = 200;   // from the centre to either end
+constexpr int16_t AxisReach = 199;   // from the centre to either end
 constexpr int StickDeadZone = 8000;  // of the controller's 32767
 
 struct PadState {

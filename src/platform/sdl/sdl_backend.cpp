@@ -37,6 +37,7 @@ struct BackendState {
     bool sdlStarted = false;
     void (*quit)() = nullptr;
     bool quitting = false;
+    bool squarePixels = false;  // how the window shows the pixels, and so how shots are marked
     int looksSinceRest = 0;
     SteadyClock::time_point lastEvents{};
 };
@@ -61,7 +62,7 @@ std::string ShotName() {
 void SaveScreenshot() {
     std::string name = ShotName();
     std::string error;
-    if (headless::WriteShot(name, error)) {
+    if (headless::WriteShot(name, error, backend.squarePixels)) {
         std::fprintf(stderr, "Screenshot saved to %s\n", files::FullPath(name).c_str());
     } else {
         std::fprintf(stderr, "Screenshot not saved: %s\n", error.c_str());
@@ -329,6 +330,7 @@ void Start(const Options& options) {
     auto quit = backend.quit;
     backend = BackendState{};
     backend.quit = quit;
+    backend.squarePixels = options.squarePixels;
     ResetKeys();
     std::string why;
     bool windowed = OpenWindow(options, why);

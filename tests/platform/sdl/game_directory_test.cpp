@@ -32,7 +32,7 @@ TEST(GameDirectory, TheChoiceOfDirectory) {
         {"", dir / "here", "/x", dir / "here", false},  // the level file, in any letter case
         {"", dir / "empty", "/x", "/x/rombix3", true},
         {dir / "mine", dir / "here", "/x", dir / "mine", true},  // --data-dir wins
-        {"", dir / "empty", "", dir / "empty", false},           // nowhere else to go
+        {"", dir / "empty", "", "", false},                      // nowhere to go
     };
     for (const Case& c : cases) {
         GameDirectoryChoice choice = ChooseGameDirectory(c.requested, c.current, c.xdg, "");

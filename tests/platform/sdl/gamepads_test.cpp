@@ -85,8 +85,8 @@ TEST_F(GamepadsTest, AControllerIsJoystickOneThroughItsMapping) {
     Set(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767);
     Press(pad, DpadUp);
     r = ReadPads();
-    EXPECT_EQ(r.axes[0], 400);
-    EXPECT_EQ(r.axes[1], 0);
+    EXPECT_EQ(r.axes[0], 399);
+    EXPECT_EQ(r.axes[1], 1);
     Press(pad, SDL_CONTROLLER_BUTTON_A);
     EXPECT_EQ(ReadPads().switches, 0xE0);  // button 1 pressed reads 0
     Press(pad, SDL_CONTROLLER_BUTTON_A, false);
@@ -94,25 +94,59 @@ TEST_F(GamepadsTest, AControllerIsJoystickOneThroughItsMapping) {
     EXPECT_EQ(ReadPads().switches, 0xD0);
 }
 
-TEST_F(GamepadsTest, TheSecondIsJoystickTwoAndMovesUpWhenTheFirstGoes) {
+// An unplugged pad leaves its place empty for a reading of the buttons (the switches, then the
+// axes), so that the program sees joystick 1 stop answering; then the pads after it move up.
+TEST_F(GamepadsTest, TheSecondIsJoystickTwoAndMovesUpOnceTheFirstWasSeenGone) {
     SDL_Joystick* first = Plug(SDL_JOYSTICK_TYPE_GAMECONTROLLER);
     SDL_Joystick* second = Plug(SDL_JOYSTICK_TYPE_GAMECONTROLLER);
     ASSERT_NE(second, nullptr);
+    Press(first, DpadUp);
+    Press(first, SDL_CONTROLLER_BUTTON_B);
     Press(second, DpadLeft);
     Press(second, SDL_CONTROLLER_BUTTON_A);
     JoystickReading r = ReadPads();
-    EXPECT_EQ(r.axes[0], 200);
-    EXPECT_EQ(r.axes[2], 0);
-    EXPECT_EQ(r.switches, 0xB0);  // joystick 2's button 1
+    EXPECT_EQ(r.axes[1], 1);
+    EXPECT_EQ(r.axes[2], 1);
+    EXPECT_EQ(r.switches, 0x90);  // joystick 1's button 2, joystick 2's button 1
     Unplug(first);
     EXPECT_EQ(AttachedPads(), 1);
+    for (int reading = 0; reading < 2; ++reading) {
+        r = ReadPads();
+        EXPECT_EQ(r.axes[0], 0) << reading;  // no stick answers
+        EXPECT_EQ(r.axes[1], 0) << reading;
+        EXPECT_EQ(r.axes[2], 1) << reading;  // joystick 2 as it was
+        EXPECT_EQ(r.switches, 0xB0) << reading;
+    }
     r = ReadPads();
-    EXPECT_EQ(r.axes[0], 0);  // now joystick 1, pushed left
+    EXPECT_EQ(r.axes[0], 1);  // now joystick 1, pushed left
     EXPECT_EQ(r.axes[2], 200);
     EXPECT_EQ(r.switches, 0xE0);
     Unplug(second);
     EXPECT_EQ(ReadPads().axes[0], 0);
     EXPECT_EQ(ReadPads().axes[1], 0);
+}
+
+TEST_F(GamepadsTest, JoystickTwoUnpluggedRestsAndLetsGoOfItsButtons) {
+    SDL_Joystick* first = Plug(SDL_JOYSTICK_TYPE_GAMECONTROLLER);
+    SDL_Joystick* second = Plug(SDL_JOYSTICK_TYPE_GAMECONTROLLER);
+    ASSERT_NE(second, nullptr);
+    Press(first, SDL_CONTROLLER_BUTTON_A);
+    Press(second, DpadUp);
+    Press(second, SDL_CONTROLLER_BUTTON_B);
+    EXPECT_EQ(ReadPads().switches, 0x60);
+    Unplug(second);
+    for (int reading = 0; reading < 3; ++reading) {
+        JoystickReading r = ReadPads();
+        EXPECT_EQ(r.axes[0], 200) << reading;  // joystick 1 goes on as it was
+        EXPECT_EQ(r.axes[2], 200) << reading;
+        EXPECT_EQ(r.axes[3], 200) << reading;
+        EXPECT_EQ(r.switches, 0xE0) << reading;
+    }
+    // A pad plugged in again takes the free place.
+    SDL_Joystick* again = Plug(SDL_JOYSTICK_TYPE_GAMECONTROLLER);
+    ASSERT_NE(again, nullptr);
+    Press(again, SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(ReadPads().switches, 0xA0);
 }
 
 TEST_F(GamepadsTest, AJoystickWithoutAMappingByItsFirstAxesHatAndButtons) {
@@ -123,8 +157,8 @@ TEST_F(GamepadsTest, AJoystickWithoutAMappingByItsFirstAxesHatAndButtons) {
     SDL_JoystickSetVirtualHat(stick, 0, SDL_HAT_RIGHT);
     Pump();
     JoystickReading r = ReadPads();
-    EXPECT_EQ(r.axes[0], 400);
-    EXPECT_EQ(r.axes[1], 0);
+    EXPECT_EQ(r.axes[0], 399);
+    EXPECT_EQ(r.axes[1], 1);
     EXPECT_EQ(r.switches, 0xD0);
 }
 

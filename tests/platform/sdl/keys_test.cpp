@@ -100,6 +100,42 @@ TEST_F(KeyEventsTest, TextKeysTypeTheirCharacterOnce) {
     EXPECT_EQ(Buffer(), "97 65 0 72 ");
 }
 
+// The keypad as the desktop reports it: key values with the scan-code mask, and the text of
+// the key where it types one.
+TEST_F(KeyEventsTest, TheKeypadTypesWithNumLockAndIsArrowsWithout) {
+    struct Case {
+        SDL_Keycode key;
+        SDL_Scancode scan;
+        uint16_t modifiers;
+        const char* text;  // what the desktop sends as text after the key; none when empty
+        const char* buffer;
+    };
+    const Case cases[] = {
+        {SDLK_KP_8, SDL_SCANCODE_KP_8, KMOD_NUM, "8", "56 "},
+        {SDLK_KP_0, SDL_SCANCODE_KP_0, KMOD_NUM, "0", "48 "},
+        {SDLK_KP_5, SDL_SCANCODE_KP_5, KMOD_NUM, "5", "53 "},
+        {SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, KMOD_NUM, ".", "46 "},
+        {SDLK_KP_DIVIDE, SDL_SCANCODE_KP_DIVIDE, KMOD_NUM, "/", "47 "},
+        {SDLK_KP_MULTIPLY, SDL_SCANCODE_KP_MULTIPLY, 0, "*", "42 "},
+        {SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS, 0, "-", "45 "},
+        {SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, KMOD_NUM | KMOD_LSHIFT, "+", "43 "},
+        {SDLK_KP_8, SDL_SCANCODE_KP_8, 0, "", "0 72 "},
+        {SDLK_KP_2, SDL_SCANCODE_KP_2, 0, "", "0 80 "},
+        {SDLK_KP_4, SDL_SCANCODE_KP_4, 0, "", "0 75 "},
+        {SDLK_KP_6, SDL_SCANCODE_KP_6, KMOD_CAPS, "", "0 77 "},
+        {SDLK_KP_5, SDL_SCANCODE_KP_5, 0, "5", ""},  // nothing printed on it
+        {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_NUM, "", "13 "},
+        {SDLK_KP_8, SDL_SCANCODE_KP_8, KMOD_NUM | KMOD_LCTRL, "8", ""},
+    };
+    for (const Case& c : cases) {
+        Down(c.key, c.scan, c.modifiers);
+        if (*c.text != '\0') {
+            Text(c.text);
+        }
+        EXPECT_EQ(Buffer(), c.buffer) << SDL_GetKeyName(c.key) << " modifiers " << c.modifiers;
+    }
+}
+
 TEST_F(KeyEventsTest, AltCombinationsAndOtherCharactersTypeNothing) {
     Down(SDLK_x, SDL_SCANCODE_X, KMOD_LALT);
     Text("x");

@@ -26,13 +26,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AxisCase{0, false, false, 200},              // at rest: exactly the centre
                       AxisCase{StickDeadZone, false, false, 200},  // the dead zone's edge
                       AxisCase{-StickDeadZone, false, false, 200},
-                      AxisCase{32767, false, false, 400},  // pushed to the end
-                      AxisCase{-32768, false, false, 0}, AxisCase{-32767, false, false, 0},
-                      AxisCase{20384, false, false, 300},  // half way beyond the dead zone
-                      AxisCase{0, true, false, 0},         // the d-pad pushes to the end
-                      AxisCase{0, false, true, 400},
-                      AxisCase{-32768, false, true, 400},  // and wins over the stick
-                      AxisCase{32767, true, true, 400}));  // both ways: the stick counts
+                      AxisCase{32767, false, false, 399},  // pushed to the end
+                      AxisCase{-32768, false, false, 1}, AxisCase{-32767, false, false, 1},
+                      AxisCase{20384, false, false, 299},  // half way beyond the dead zone
+                      AxisCase{0, true, false, 1},         // the d-pad pushes to the end
+                      AxisCase{0, false, true, 399},
+                      AxisCase{-32768, false, true, 399},  // and wins over the stick
+                      AxisCase{32767, true, true, 399}));  // both ways: the stick counts
 
 // The button bits as the game works them out: switches shifted down, inverted, and 16 and 32
 // for joystick 2 readings below 10.
@@ -52,6 +52,20 @@ TEST(PadReading, WithoutControllersJoystickOneReadsZeroAndJoystickTwoRests) {
     EXPECT_EQ(ButtonBits(r), 0);
 }
 
+// Both axes at 0 is what joystick 1 reads when no stick answers; an attached one pushed up and
+// left, by its stick or its d-pad, is still there.
+TEST(PadReading, AnAttachedStickNeverReadsAsNoStick) {
+    const PadState pushed[] = {
+        {.attached = true, .stickX = -32768, .stickY = -32768},
+        {.attached = true, .up = true, .left = true},
+    };
+    for (const PadState& first : pushed) {
+        platform::JoystickReading r = ReadingOf(first, PadState{});
+        EXPECT_EQ(r.axes[0], 1);
+        EXPECT_EQ(r.axes[1], 1);
+    }
+}
+
 TEST(PadReading, JoystickOnesButtonsGiveExactlyOneAndTwo) {
     PadState first{.attached = true, .button1 = true};
     EXPECT_EQ(ButtonBits(ReadingOf(first, PadState{})), 1);
@@ -67,7 +81,7 @@ TEST(PadReading, TheSecondControllerIsJoystickTwo) {
     platform::JoystickReading r = ReadingOf(first, second);
     EXPECT_EQ(r.axes[0], AxisCentre);
     EXPECT_EQ(r.axes[1], AxisCentre);
-    EXPECT_EQ(r.axes[2], 0);
+    EXPECT_EQ(r.axes[2], 1);
     EXPECT_EQ(r.axes[3], AxisCentre);
     EXPECT_EQ(ButtonBits(r), 8 | 16);  // its button 2, and its x reading below 10
 }
