@@ -4,7 +4,7 @@
 
 namespace platform::headless {
 
-bool WriteShot(const std::string& path, std::string& error) {
+bool WriteShot(const std::string& path, std::string& error, bool) {
     error = "cannot write " + path + ": no PNG files in the web page";
     return false;
 }

@@ -143,7 +143,11 @@
         setTextMode(text);
       }
     };
-    page.readPads = () => readPads(page);
+    page.readPads = () => {
+      const fields = readPads(page);
+      closeGaps();
+      return fields;
+    };
     page.padPresses = () => {
       readPads(page);
       const presses = page.presses;
@@ -269,7 +273,12 @@
 
   // --- Game controllers: the first two attached, with the desktop's mapping -----------------
 
-  const padOrder = [];  // gamepad indices in the order they were attached
+  // Gamepad indices in the order they were attached. As on the desktop, a pad unplugged leaves
+  // its place empty (null) for a reading of the buttons and the axes, so that the program sees
+  // joystick 1 stop answering instead of finding the next pad in its place at once.
+  const padOrder = [];
+  const ReadingsOfAGap = 2;
+  let gapReadings = 0;
 
   window.addEventListener('gamepadconnected', (event) => {
     if (!padOrder.includes(event.gamepad.index)) {
@@ -279,9 +288,18 @@
   window.addEventListener('gamepaddisconnected', (event) => {
     const at = padOrder.indexOf(event.gamepad.index);
     if (at >= 0) {
-      padOrder.splice(at, 1);
+      padOrder[at] = null;
+      gapReadings = ReadingsOfAGap;
     }
   });
+
+  function closeGaps() {
+    if (gapReadings > 0 && --gapReadings === 0) {
+      for (let at = padOrder.indexOf(null); at >= 0; at = padOrder.indexOf(null)) {
+        padOrder.splice(at, 1);
+      }
+    }
+  }
 
   function pressed(pad, button) {
     return pad.buttons.length > button && pad.buttons[button].pressed;
@@ -299,8 +317,9 @@
     const pads = navigator.getGamepads ? navigator.getGamepads() : [];
     let slot = 0;
     for (const index of padOrder) {
-      const pad = pads[index];
+      const pad = index === null ? null : pads[index];
       if (!pad || !pad.connected) {
+        ++slot;
         continue;
       }
       const standard = pad.mapping === 'standard';
