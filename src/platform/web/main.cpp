@@ -16,6 +16,7 @@
 #include "platform/replay_file.h"
 #include "platform/web/web_backend.h"
 #include "support/data_files.h"
+#include "support/runtime.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ void StartReplay(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    support::StopOnHeapOverflow();
     EnterSaveDirectory();
     platform::files::SetReplacedHook(platform::web::FlushStorage);
     platform::SetExitHook(Ended);
