@@ -286,6 +286,7 @@ void RefuseOutputsOntoInputs(const CommandLine& line, const platform::headless::
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::files::FailOversizeWrites();
     support::StopOnHeapOverflow();
     CommandLine line = ParseCommandLine(argc, argv);
     MakePathsAbsolute(line);

@@ -77,6 +77,7 @@ void StartReplay(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::files::FailOversizeWrites();
     support::StopOnHeapOverflow();
     EnterSaveDirectory();
     platform::files::SetReplacedHook(platform::web::FlushStorage);
