@@ -304,10 +304,11 @@ int main(int argc, char** argv) {
     if (!StartReplay(line)) {
         return platform::replay::RecordingExit;
     }
+    // Closing the window, or a script's quit: the game's own shut-down.
+    platform::SetQuitHandler(game::ShutDown);
     if (line.headless) {
         StartHeadless(std::move(headless));
     } else {
-        platform::sdl::SetQuitHandler(game::ShutDown);
         platform::sdl::Start(line.window);
     }
     game::RunGame();

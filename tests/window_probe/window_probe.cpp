@@ -118,7 +118,7 @@ long long EpochMicros() {
     }
 }
 
-void Quit() {
+void SayQuitAndExit() {
     std::puts("quit");
     std::fflush(stdout);
     Exit(0);
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
         options.squarePixels |= std::strcmp(argv[i], "--square-pixels") == 0;
         options.fullscreen |= std::strcmp(argv[i], "--fullscreen") == 0;
     }
-    sdl::SetQuitHandler(Quit);
+    SetQuitHandler(SayQuitAndExit);
     sdl::Start(options);
     if (vga::DisplayCombination() != vga::SupportedAnswer) {
         support::FatalError("DISPLAY", "This program requires VGA");
