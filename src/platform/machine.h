@@ -48,7 +48,8 @@ void ResetMachine();
 
 // Called by Exit in place of ending the process, when set. The fuzz targets install one that
 // hands control back to the fuzzer, so that a fatal error line or a run-time error stop ends
-// one input and not the whole run; the game itself never sets one. The hook must not return:
+// one input and not the whole run; the web page's program one that leaves the page showing the
+// last text screen; the desktop program never sets one. The hook must not return:
 // if it does, the process ends as usual.
 using ExitHook = void (*)(int code);
 void SetExitHook(ExitHook hook);
