@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     EnterSaveDirectory();
     platform::files::SetReplacedHook(platform::web::FlushStorage);
     platform::SetExitHook(Ended);
-    platform::SetQuitHandler(game::ShutDown);
+    platform::SetLeaveHandler(game::LeaveGame);
     platform::web::Start();
     StartReplay(argc, argv);
     game::RunGame();
