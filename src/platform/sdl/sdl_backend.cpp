@@ -14,7 +14,7 @@
 #include "platform/headless/headless.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "platform/replay.h"
+#include "platform/replay/replay.h"
 #include "platform/sdl/frame_log.h"
 #include "platform/sdl/gamepads.h"
 #include "platform/sdl/keys.h"

@@ -12,8 +12,9 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/machine.h"
-#include "platform/replay.h"
-#include "platform/replay_file.h"
+#include "platform/host_file.h"
+#include "platform/replay/replay.h"
+#include "platform/replay/replay_file.h"
 #include "platform/web/web_backend.h"
 #include "support/data_files.h"
 #include "support/runtime.h"
@@ -39,7 +40,7 @@ void EnterSaveDirectory() {
     std::vector<uint8_t> bytes;
     std::string source = std::string(DataDirectory) + "/" + LevelFileName;
     std::FILE* out = nullptr;
-    if (platform::replay::ReadWholeFile(source, bytes) &&
+    if (platform::ReadWholeFile(source, bytes) &&
         (out = std::fopen(LevelFileName, "wb")) != nullptr) {
         bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
         written = std::fclose(out) == 0 && written;
