@@ -6,7 +6,6 @@
 
 #include "platform/console.h"
 #include "platform/devices.h"
-#include "platform/headless/headless.h"
 #include "platform/replay/replay.h"
 #include "platform/trace.h"
 
@@ -49,7 +48,10 @@ void InstallBackend(const Backend& backend) {
 
 const Backend& CurrentBackend() {
     if (!machine.installed) {
-        headless::Install(headless::Options{});
+        // A fault of the program, not of the host: every program and test chooses its backend
+        // before the game touches a device.
+        std::fputs("rombix3: a device was used before a machine backend was installed\n", stderr);
+        std::abort();
     }
     return machine.backend;
 }
@@ -97,7 +99,10 @@ void ResetMachine() {
 void Exit(int code) {
     code = replay::Finish(code);
     ReleaseEndSignals();
-    CurrentBackend().BeforeExit(code);
+    // A stop before a backend is chosen (while the arguments are read) has none to tell.
+    if (machine.installed) {
+        machine.backend.BeforeExit(code);
+    }
     code = trace::Finish(code);
     console::Finish();
     std::fflush(stdout);

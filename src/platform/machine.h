@@ -37,6 +37,7 @@ struct Faults {
 };
 
 void InstallBackend(const Backend& backend);
+// The installed backend; using a device before one is installed ends the program at once.
 const Backend& CurrentBackend();
 Faults& MachineFaults();
 
