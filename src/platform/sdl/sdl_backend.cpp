@@ -14,6 +14,8 @@
 #include "platform/headless/headless.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/settings_file.h"
+#include "platform/sdl/bindings.h"
 #include "platform/sdl/frame_log.h"
 #include "platform/sdl/gamepads.h"
 #include "platform/sdl/keys.h"
@@ -38,6 +40,7 @@ struct BackendState {
     void (*quit)() = nullptr;
     bool quitting = false;
     bool squarePixels = false;  // how the window shows the pixels, and so how shots are marked
+    std::string settingsPath;
     int looksSinceRest = 0;
     SteadyClock::time_point lastEvents{};
 };
@@ -69,20 +72,28 @@ void SaveScreenshot() {
     }
 }
 
-// Keys that work the window rather than the game; true when the key was one.
+void DoWindowAction(settings::Action action) {
+    if (action == settings::Action::Fullscreen) {
+        screen::ToggleFullscreen();
+    } else if (action == settings::Action::Screenshot) {
+        SaveScreenshot();
+    }
+}
+
+// Keys that work the window rather than the game (Alt+Enter and the keys the settings bind to
+// the window's actions); true when the key was one.
 bool WindowShortcut(const SDL_KeyboardEvent& event) {
     SDL_Keycode key = event.keysym.sym;
     bool alt = (event.keysym.mod & KMOD_ALT) != 0;
-    bool fullscreen = key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER));
-    if (!fullscreen && key != SDLK_F12) {
+    auto action = bindings::KeyAction(event.keysym.scancode, key);
+    if (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
+        action = settings::Action::Fullscreen;
+    }
+    if (!action || !bindings::IsWindowAction(*action) || *action == settings::Action::Pause) {
         return false;
     }
     if (event.repeat == 0) {
-        if (fullscreen) {
-            screen::ToggleFullscreen();
-        } else {
-            SaveScreenshot();
-        }
+        DoWindowAction(*action);
     }
     return true;
 }
@@ -146,7 +157,10 @@ void HandleEvent(const SDL_Event& event) {
             HandleDeviceRemoved(event.jdevice.which);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
-            HandleControllerButton(event.cbutton);
+        case SDL_CONTROLLERBUTTONUP:
+            if (auto action = HandleControllerButton(event.cbutton, SDL_GetTicks64())) {
+                DoWindowAction(*action);
+            }
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
@@ -272,10 +286,23 @@ JoystickReading ReadJoystick() {
     return ReadPads();
 }
 
+// The window's size is kept in the settings file for the next time.
+void RememberWindowSize() {
+    int width = 0;
+    int height = 0;
+    std::string why;
+    if (screen::WindowedSize(width, height) &&
+        !settings_file::RememberWindowSize(backend.settingsPath, width, height, why)) {
+        std::fprintf(stderr, "%s: the window's size is not remembered: %s\n",
+                     backend.settingsPath.c_str(), why.c_str());
+    }
+}
+
 void BeforeExit(int) {
     trace::Close();
     frame_log::Close();
     if (backend.sdlStarted) {
+        RememberWindowSize();
         ClosePads();
         screen::Close();
         SDL_Quit();
@@ -299,6 +326,25 @@ bool DesktopDriver(std::string& why) {
     return false;
 }
 
+// The player's own controller mappings, from gamecontrollerdb.txt beside the settings file. The
+// mappings of SDL_GAMECONTROLLERCONFIG are given again after them, so that they always win.
+void AddControllerMappings(const std::string& settingsPath) {
+    std::string database = settings_file::Folder(settingsPath) + "/gamecontrollerdb.txt";
+    if (!settingsPath.empty() && files::IsOrdinaryFile(database) &&
+        SDL_GameControllerAddMappingsFromFile(database.c_str()) < 0) {
+        std::fprintf(stderr, "%s: not read: %s\n", database.c_str(), SDL_GetError());
+    }
+    std::string config = files::Environment("SDL_GAMECONTROLLERCONFIG");
+    for (size_t start = 0; start < config.size();) {
+        size_t end = std::min(config.find('\n', start), config.size());
+        std::string mapping = config.substr(start, end - start);
+        if (!mapping.empty() && mapping[0] != '#') {
+            SDL_GameControllerAddMapping(mapping.c_str());
+        }
+        start = end + 1;
+    }
+}
+
 bool OpenWindow(const Options& options, std::string& why) {
     // Wayland names the window's application by this; it matches the desktop file.
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "org.rombix3.Rombix3", 0);
@@ -314,12 +360,13 @@ bool OpenWindow(const Options& options, std::string& why) {
         return false;
     }
     frame_log::Open();
-    if (!screen::Open(screen::Options{options.fullscreen, options.squarePixels}, why)) {
+    if (!screen::Open(options.settings, why)) {
         SDL_Quit();
         backend.sdlStarted = false;
         return false;
     }
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // without it there is simply no joystick
+    AddControllerMappings(options.settingsPath);
     SDL_StartTextInput();
     return true;
 }
@@ -330,7 +377,9 @@ void Start(const Options& options) {
     auto quit = backend.quit;
     backend = BackendState{};
     backend.quit = quit;
-    backend.squarePixels = options.squarePixels;
+    backend.squarePixels = options.settings.squarePixels;
+    backend.settingsPath = options.settingsPath;
+    bindings::Set(options.settings);
     ResetKeys();
     std::string why;
     bool windowed = OpenWindow(options, why);

@@ -36,6 +36,29 @@ ViewRect FitView(int outputWidth, int outputHeight, bool squarePixels) {
     return view;
 }
 
+ViewRect IntegerView(int outputWidth, int outputHeight, bool squarePixels) {
+    for (int down = outputHeight / vga::Height; down >= 1; --down) {
+        // Across: down scaled by the pixel's shape (200 to 240 rows: 5 across for 6 down).
+        int across = squarePixels
+                         ? down
+                         : std::max(1, (down * vga::Height * 2 + AspectHeight(false)) /
+                                           (2 * AspectHeight(false)));
+        if (across * vga::Width <= outputWidth) {
+            int w = across * vga::Width;
+            int h = down * vga::Height;
+            return ViewRect{(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
+        }
+    }
+    return FitView(outputWidth, outputHeight, squarePixels);
+}
+
+ViewRect PlaceView(int outputWidth, int outputHeight, bool squarePixels,
+                   settings::Scaling scaling) {
+    return scaling == settings::Scaling::Integer
+               ? IntegerView(outputWidth, outputHeight, squarePixels)
+               : FitView(outputWidth, outputHeight, squarePixels);
+}
+
 ViewRect StartWindowSize(int desktopWidth, int desktopHeight, bool squarePixels) {
     const int aspectH = AspectHeight(squarePixels);
     int roomW = desktopWidth * DesktopShare / 100;

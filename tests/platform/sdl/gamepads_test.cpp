@@ -51,11 +51,14 @@ protected:
                 HandleDeviceAdded(event.jdevice.which);
             } else if (event.type == SDL_JOYDEVICEREMOVED) {
                 HandleDeviceRemoved(event.jdevice.which);
-            } else if (event.type == SDL_CONTROLLERBUTTONDOWN) {
-                HandleControllerButton(event.cbutton);
+            } else if (event.type == SDL_CONTROLLERBUTTONDOWN ||
+                       event.type == SDL_CONTROLLERBUTTONUP) {
+                lastAction = HandleControllerButton(event.cbutton, SDL_GetTicks64());
             }
         }
     }
+    static inline std::optional<settings::Action> lastAction;
+
     static void Set(SDL_Joystick* joystick, int axis, int16_t value) {
         SDL_JoystickSetVirtualAxis(joystick, axis, value);
         Pump();
