@@ -10,7 +10,7 @@ namespace {
 
 class ScratchConfigHome : public ::testing::Environment {
 public:
-    ScratchConfigHome() {
+    void SetUp() override {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "rombix3-config-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) {

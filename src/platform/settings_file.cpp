@@ -21,7 +21,7 @@ ReadResult ReadText(const std::string& path, std::string& text, std::string& why
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         why = std::strerror(errno);
-        return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
     }
     text.clear();
     char buffer[4096];
