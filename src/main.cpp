@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/main_loop.h"
@@ -11,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/machine.h"
+#include "platform/output_guard.h"
 #include "platform/replay.h"
 #include "platform/replay_file.h"
 #include "platform/settings.h"
@@ -19,6 +21,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/trace.h"
 #include "support/data_files.h"
+#include "support/runtime.h"
 
 namespace {
 
@@ -260,11 +263,19 @@ void EnterGameDirectory(const CommandLine& line) {
     }
 }
 
-void StartHeadless(const CommandLine& line) {
-    platform::headless::Options options;
+// Reads and parses the headless run's script, before anything is written.
+void LoadScript(const CommandLine& line, platform::headless::Options& options) {
     if (!line.script.empty()) {
         std::vector<uint8_t> bytes;
-        if (!platform::replay::ReadWholeFile(line.script, bytes)) {
+        auto read =
+            platform::replay::ReadFileUpTo(line.script, platform::headless::LargestScript, bytes);
+        if (read == platform::replay::ReadResult::TooLarge) {
+            std::fprintf(stderr,
+                         "rombix3: script %s holds more than %zu MiB, the most a script may hold\n",
+                         line.script.c_str(), platform::headless::LargestScript >> 20);
+            std::exit(UsageExit);
+        }
+        if (read != platform::replay::ReadResult::Read) {
             std::fprintf(stderr, "rombix3: cannot read script %s\n", line.script.c_str());
             std::exit(UsageExit);
         }
@@ -279,6 +290,9 @@ void StartHeadless(const CommandLine& line) {
         options.scripted = true;  // no script is an empty one: the run ends at once
     }
     options.shotAtEnd = line.shotAtEnd;
+}
+
+void StartHeadless(platform::headless::Options options) {
     platform::console::SetOutput(platform::console::Output::Plain);
     platform::headless::Install(std::move(options));
     platform::headless::Start();
@@ -334,22 +348,68 @@ platform::sdl::Options DesktopOptions(const CommandLine& line) {
     return options;
 }
 
+// The files the run reads, which no output may be written over: the data files where the game
+// finds them (or would, in the game directory), the script and the recording played.
+std::vector<platform::output_guard::Guarded> FilesRead(const CommandLine& line) {
+    std::vector<platform::output_guard::Guarded> files;
+    for (const platform::replay::DataFile& data : GameDataFiles()) {
+        std::string what = "the data file " + data.name;
+        files.push_back({what, data.path, true});
+        files.push_back({what, platform::files::FullPath(data.name), true});
+    }
+    files.push_back({"the script", line.script, false});
+    files.push_back({"the recording played", line.play, false});
+    return files;
+}
+
+void RefuseOverwriting(const std::string& output, const std::string& option,
+                       const std::vector<platform::output_guard::Guarded>& read) {
+    const platform::output_guard::Guarded* file =
+        output.empty() ? nullptr : platform::output_guard::Overwritten(output, read);
+    if (file != nullptr) {
+        std::fprintf(stderr, "rombix3: %s %s would write over %s: give another file\n",
+                     option.c_str(), output.c_str(), file->what.c_str());
+        std::exit(UsageExit);
+    }
+}
+
+// Every output named on the command line or in the script is checked before any is written.
+void RefuseOutputsOntoInputs(const CommandLine& line, const platform::headless::Script& script) {
+    std::vector<platform::output_guard::Guarded> read = FilesRead(line);
+    RefuseOverwriting(line.trace, "--trace", read);
+    RefuseOverwriting(line.record, "--record", read);
+    RefuseOverwriting(line.shotAtEnd, "--shot-at-end", read);
+    for (const platform::headless::ScriptLine& scriptLine : script.lines) {
+        if (scriptLine.command == platform::headless::Command::Shot) {
+            RefuseOverwriting(scriptLine.file,
+                              line.script + ":" + std::to_string(scriptLine.lineNumber) + ": shot",
+                              read);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    support::StopOnHeapOverflow();
     CommandLine line = ParseCommandLine(argc, argv);
     MakePathsAbsolute(line);
     platform::MachineFaults() = line.faults;
+    EnterGameDirectory(line);
+    platform::headless::Options headless;
+    if (line.headless) {
+        LoadScript(line, headless);
+    }
+    RefuseOutputsOntoInputs(line, headless.script);
     if (!line.trace.empty() && !platform::trace::Open(line.trace)) {
         std::fprintf(stderr, "rombix3: cannot create trace %s\n", line.trace.c_str());
         return UsageExit;
     }
-    EnterGameDirectory(line);
     if (!StartReplay(line)) {
         return platform::replay::RecordingExit;
     }
     if (line.headless) {
-        StartHeadless(line);
+        StartHeadless(std::move(headless));
     } else {
         platform::sdl::SetQuitHandler(game::ShutDown);
         platform::sdl::Start(DesktopOptions(line));

@@ -1,5 +1,6 @@
 #include "game/level_file.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "game/cave_model.h"
@@ -63,7 +64,9 @@ bool OpenLevelFile() {
     return true;
 }
 
-int LevelCount() { return static_cast<int>(FileSize() / LevelRecordSize); }
+int LevelCount() {
+    return static_cast<int>(std::min<uint32_t>(FileSize() / LevelRecordSize, MostLevels));
+}
 
 void ReadLevel(int n) {
     uint8_t bytes[LevelRecordSize];

@@ -13,7 +13,10 @@ constexpr const char* LevelFileName = "rombix3.DAT";
 // False, with nothing open, when it is missing or cannot be written.
 bool OpenLevelFile();
 
-// The number of whole records; a shorter tail is ignored.
+// The level index is a signed 16-bit number: records past the 32767th are never played or read.
+constexpr uint32_t MostLevels = 32767;
+
+// The number of whole records, at most MostLevels; a shorter tail is ignored.
 int LevelCount();
 
 // Reads record n (0-based) into the record held in memory, replacing the Cave.

@@ -7,6 +7,7 @@
 #include "platform/devices.h"
 #include "platform/headless/headless.h"
 #include "platform/replay.h"
+#include "platform/trace.h"
 
 namespace platform {
 namespace {
@@ -50,6 +51,7 @@ void ResetMachine() {
 void Exit(int code) {
     code = replay::Finish(code);
     CurrentBackend().BeforeExit(code);
+    code = trace::Finish(code);
     console::Finish();
     std::fflush(stdout);
     if (machine.exitHook != nullptr) {

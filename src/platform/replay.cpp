@@ -69,13 +69,9 @@ std::string Where(const char* how = "at") {
 }
 
 // Every call's name takes "a".
-std::string A(Call kind) {
-    return std::string("a ") + CallName(kind);
-}
+std::string A(Call kind) { return std::string("a ") + CallName(kind); }
 
-void Report(const std::string& text) {
-    std::fprintf(stderr, "rombix3: %s\n", text.c_str());
-}
+void Report(const std::string& text) { std::fprintf(stderr, "rombix3: %s\n", text.c_str()); }
 
 // Says why the playback cannot go on; Finish gives the code.
 void Fail(int code, const std::string& text) {
@@ -98,9 +94,7 @@ void BeginCall(Call kind, uint64_t input) {
     replay.input = input;
 }
 
-void EndCall() {
-    replay.inCall = false;
-}
+void EndCall() { replay.inCall = false; }
 
 void TakeClock(uint32_t t) {
     replay.clock = t % HundredthsPerDay;
@@ -122,14 +116,24 @@ void StartAfresh() {
 
 // ---- recording
 
-void WriteBytes(const std::vector<uint8_t>& bytes) {
+// False, with the reason, when the bytes cannot be written: after that nothing more is.
+bool WriteOut(const std::vector<uint8_t>& bytes, std::string& error) {
     if (replay.writeFailed) {
-        return;
+        return false;
     }
     if (std::fwrite(bytes.data(), 1, bytes.size(), replay.file) != bytes.size() ||
         std::fflush(replay.file) != 0) {
         replay.writeFailed = true;
-        Report("cannot write the recording " + replay.path + ": " + std::strerror(errno));
+        error = "cannot write the recording " + replay.path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+void WriteBytes(const std::vector<uint8_t>& bytes) {
+    std::string error;
+    if (!WriteOut(bytes, error) && !error.empty()) {
+        Report(error);
     }
 }
 
@@ -301,9 +305,7 @@ uint64_t NextRecorded(Call kind, uint64_t input) {
     return ValueOf(symbol);
 }
 
-uint32_t RealClock() {
-    return CurrentBackend().ReadClock() % HundredthsPerDay;
-}
+uint32_t RealClock() { return CurrentBackend().ReadClock() % HundredthsPerDay; }
 
 // Waits until as much time has passed since the first reading as had in the recorded session.
 void Pace(uint32_t recorded) {
@@ -404,9 +406,7 @@ void WarnAboutRecording(const std::string& path, const Recording& recording) {
 
 }  // namespace
 
-Mode CurrentMode() {
-    return replay.mode;
-}
+Mode CurrentMode() { return replay.mode; }
 
 bool StartRecording(const std::string& path, const std::vector<DataFile>& files,
                     std::string& error) {
@@ -424,17 +424,24 @@ bool StartRecording(const std::string& path, const std::vector<DataFile>& files,
     replay.mode = Mode::Recording;
     replay.path = path;
     replay.file = file;
-    WriteBytes(EncodeHeader(header));
+    if (!WriteOut(EncodeHeader(header), error)) {
+        StartAfresh();
+        return false;
+    }
     replay.encoder.out.reserve(TokenRoom);
     InstallCrashHandlers();
-    return !replay.writeFailed;
+    return true;
 }
 
 bool StartPlayback(const std::string& path, const std::vector<DataFile>& files, bool paced,
                    std::string& error) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        error = "cannot read the recording " + path;
+    ReadResult read = ReadFileUpTo(path, LargestRecording, bytes);
+    if (read != ReadResult::Read) {
+        error = read == ReadResult::TooLarge ? "the recording " + path + " holds more than " +
+                                                   std::to_string(LargestRecording >> 20) +
+                                                   " MiB, the most a recording may hold"
+                                             : "cannot read the recording " + path;
         return false;
     }
     Recording recording;
@@ -461,9 +468,7 @@ bool StartPlayback(const std::string& path, const std::vector<DataFile>& files, 
     return true;
 }
 
-void SetSummaryProvider(std::string (*provider)()) {
-    replay.summary = provider;
-}
+void SetSummaryProvider(std::string (*provider)()) { replay.summary = provider; }
 
 uint64_t Reading(Call kind, uint64_t (*live)()) {
     if (replay.mode == Mode::Off) {

@@ -1,6 +1,7 @@
 #include "platform/replay_file.h"
 
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -267,21 +268,34 @@ bool ParseRecording(const std::vector<uint8_t>& bytes, Recording& recording, std
     return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+ReadResult ReadFileUpTo(const std::string& path, size_t limit, std::vector<uint8_t>& bytes) {
     // Plain reads: a stream reading a folder, say, throws where this reports a failure.
     bytes.clear();
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
-        return false;
+        return ReadResult::CannotRead;
     }
     uint8_t block[64 * 1024];
     size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
-        bytes.insert(bytes.end(), block, block + got);
+    bool tooLarge = false;
+    while (!tooLarge && (got = std::fread(block, 1, sizeof block, file)) > 0) {
+        // An endless file (a device, a pipe) stops here too.
+        tooLarge = got > limit - bytes.size();
+        if (!tooLarge) {
+            bytes.insert(bytes.end(), block, block + got);
+        }
     }
     bool read = std::ferror(file) == 0;
     std::fclose(file);
-    return read;
+    if (tooLarge) {
+        bytes.clear();
+        return ReadResult::TooLarge;
+    }
+    return read ? ReadResult::Read : ReadResult::CannotRead;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    return ReadFileUpTo(path, SIZE_MAX, bytes) == ReadResult::Read;
 }
 
 }  // namespace platform::replay

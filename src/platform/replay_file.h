@@ -54,6 +54,14 @@ struct Recording {
 // Reads a recording's bytes; false with a message naming the fault and where it lies.
 bool ParseRecording(const std::vector<uint8_t>& bytes, Recording& recording, std::string& error);
 
+// The most a recording to play may hold: hours of play take a few megabytes, and playing one
+// back holds it in memory about twice over.
+constexpr size_t LargestRecording = size_t{64} << 20;
+
+enum class ReadResult { Read, CannotRead, TooLarge };
+// Reads a whole file of at most limit bytes; of a larger one (or an endless one) no more than
+// the limit and a block is read.
+ReadResult ReadFileUpTo(const std::string& path, size_t limit, std::vector<uint8_t>& bytes);
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 
 }  // namespace platform::replay

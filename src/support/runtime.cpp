@@ -1,5 +1,8 @@
 #include "support/runtime.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <new>
 
 #include "platform/console.h"
@@ -7,6 +10,33 @@
 #include "support/number_text.h"
 
 namespace support {
+namespace {
+
+// Enough for the stop's own work (its line, the farewell of a recording) once the heap is full.
+constexpr size_t ReserveBytes = 256 * 1024;
+
+struct RuntimeState {
+    uint8_t* reserve = nullptr;
+    bool overflowing = false;
+};
+
+RuntimeState runtime;
+
+void OnHeapOverflow() {
+    if (!runtime.overflowing) {
+        runtime.overflowing = true;
+        delete[] runtime.reserve;
+        runtime.reserve = nullptr;
+        RunTimeError(HeapOverflow);
+    }
+    // The stop itself found no memory: its line alone, written without the heap.
+    static const char line[] = "Runtime error 203: Heap overflow error\n";
+    ssize_t written = ::write(STDOUT_FILENO, line, sizeof line - 1);
+    static_cast<void>(written);
+    std::_Exit(HeapOverflow);
+}
+
+}  // namespace
 
 std::string_view RunTimeErrorMeaning(int code) {
     switch (code) {
@@ -41,6 +71,13 @@ uint8_t* AllocateBlock(size_t bytes) {
         RunTimeError(HeapOverflow);
     }
     return block;
+}
+
+void StopOnHeapOverflow() {
+    if (runtime.reserve == nullptr) {
+        runtime.reserve = new uint8_t[ReserveBytes];
+    }
+    std::set_new_handler(OnHeapOverflow);
 }
 
 void FreeBlock(uint8_t*& block) {

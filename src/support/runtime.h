@@ -25,4 +25,9 @@ std::string_view RunTimeErrorMeaning(int code);
 uint8_t* AllocateBlock(size_t bytes);
 void FreeBlock(uint8_t*& block);
 
+// From now on any heap request that cannot be met (a string, a container growing) is the heap
+// overflow stop as well, never an abort. A block is put by for the stop's own work; should even
+// that not do, the stop's line is written straight out and the program ends with its code.
+void StopOnHeapOverflow();
+
 }  // namespace support

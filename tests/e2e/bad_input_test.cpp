@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 
 #include "game_run.h"
@@ -69,6 +71,7 @@ struct Case {
     std::string script = PlayAndQuit;
     LevelFile levelFile = LevelFile::Unchanged;
     std::string environment = "";  // before PATH=/nonexistent, e.g. env -u NAME
+    std::string absent = "";       // nor may this be said
 };
 
 void Put(const GameDir& dir, const char* name, const std::string& bytes) { dir.Write(name, bytes); }
@@ -82,6 +85,11 @@ void Folder(const GameDir& dir, const char* name) {
 
 void Huge(const GameDir& dir, const char* name) {
     fs::resize_file(dir / name, (uintmax_t{1} << 32) + 2779);  // sparse
+}
+
+void Sparse(const GameDir& dir, const char* name, uintmax_t bytes) {
+    Put(dir, name, "");
+    fs::resize_file(dir / name, bytes);
 }
 
 const std::string Terminated = "\n\nProgram terminated";
@@ -220,6 +228,25 @@ const Case CommandLineCases[] = {
     {"recording into no folder", nullptr, 6,
      "rombix3: cannot create the recording /nonexistent/r.rec",
      "--headless --record /nonexistent/r.rec"},
+    {"script of more than 16 MiB",
+     [](const GameDir& d) { Sparse(d, "big.txt", (uintmax_t{16} << 20) + 1); }, 2,
+     "rombix3: script big.txt holds more than 16 MiB, the most a script may hold",
+     "--headless --script big.txt"},
+    {"recording of more than 64 MiB",
+     [](const GameDir& d) { Sparse(d, "big.rec", (uintmax_t{64} << 20) + 1); }, 6,
+     "rombix3: the recording big.rec holds more than 64 MiB, the most a recording may hold",
+     "--headless --play big.rec"},
+    // The line after it is malformed too, so that a run never starts a day of typing.
+    {"script type line of more than a day of typing",
+     [](const GameDir& d) { Put(d, "t.txt", "type " + std::string(1728001, 'a') + "\nbad\n"); }, 2,
+     "rombix3: t.txt:1: type takes at most 1728000 characters", "--headless --script t.txt"},
+    {"trace onto a full disk", nullptr, 2,
+     "rombix3: cannot write trace /dev/full: No space left on device",
+     "--headless --script s.txt --trace /dev/full"},
+    {"recording onto a full disk", nullptr, 6,
+     "rombix3: cannot write the recording /dev/full: No space left on device",
+     "--headless --script s.txt --record /dev/full", PlayAndQuit, LevelFile::Unchanged, "",
+     "rombix3: \n"},
     {"ems-fail of a function the game never calls", nullptr, 2,
      "FUNCTION 41, 43, 44 or 45 and STATUS 01 to FF", "--headless --ems-fail 42:80"},
     {"ems-fail of a function beyond the manager's", nullptr, 2,
@@ -258,8 +285,8 @@ void RunCases(const Case* cases, size_t count) {
         std::string before = huge ? "" : ReadWholeFile(level);
         uintmax_t size = fs::is_regular_file(level) ? fs::file_size(level) : 0;
         ProgramResult run;
+        dir.Write("s.txt", c.script);
         if (c.options.empty()) {
-            dir.Write("s.txt", c.script);
             run = RunProgram(dir.path(), "--headless --script s.txt", "PATH=/nonexistent");
         } else {
             run = RunProgram(dir.path(), c.options, c.environment + "PATH=/nonexistent");
@@ -267,6 +294,10 @@ void RunCases(const Case* cases, size_t count) {
         EXPECT_EQ(run.exitCode, c.exitCode) << c.input << "\n" << run.out << run.err;
         EXPECT_NE((run.out + run.err).find(c.message), std::string::npos)
             << c.input << ": " << run.out << run.err;
+        if (!c.absent.empty()) {
+            EXPECT_EQ((run.out + run.err).find(c.absent), std::string::npos)
+                << c.input << ": " << run.out << run.err;
+        }
         uintmax_t sizeAfter = fs::is_regular_file(level) ? fs::file_size(level) : 0;
         EXPECT_EQ(sizeAfter, size) << c.input;
         if (huge) {
@@ -293,5 +324,123 @@ TEST(BadInput, ScriptsTracesAndRecordings) {
 }
 
 TEST(BadInput, NoGameDirectory) { RunCases(GameDirectoryCases, std::size(GameDirectoryCases)); }
+
+// Every file of the game directory with its bytes.
+std::map<std::string, std::string> Contents(const GameDir& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        files[entry.path().filename()] = ReadWholeFile(entry.path());
+    }
+    return files;
+}
+
+struct OutputCase {
+    const char* input;
+    std::string options;
+    std::string message;
+    std::string script = "wait 300\n";
+};
+
+// An output named to be a file the run reads is refused before anything at all is written:
+// the trace (t.txt) named with it is not even made.
+TEST(BadInput, OutputsOntoTheFilesARunReads) {
+    const std::string over = " would write over the data file ";
+    const OutputCase cases[] = {
+        {"recording onto the level file", "--record rombix3.DAT",
+         "rombix3: --record rombix3.DAT" + over + "rombix3.DAT"},
+        {"trace onto the level file", "--trace rombix3.DAT",
+         "rombix3: --trace rombix3.DAT" + over + "rombix3.DAT"},
+        {"shot at the end onto the level file", "--trace t.txt --shot-at-end rombix3.DAT",
+         "rombix3: --shot-at-end rombix3.DAT" + over + "rombix3.DAT"},
+        {"trace onto the font file", "--trace rombix3.FNT",
+         "rombix3: --trace rombix3.FNT" + over + "rombix3.FNT"},
+        {"recording onto the sprite file in other letters", "--trace t.txt --record ROMBIX3.SPR",
+         "rombix3: --record ROMBIX3.SPR" + over + "rombix3.spr"},
+        {"trace onto the picture file through a link", "--trace link",
+         "rombix3: --trace link" + over + "rombixop.epf"},
+        {"recording onto the level file through a hard link", "--trace t.txt --record hard",
+         "rombix3: --record hard" + over + "rombix3.DAT"},
+        {"script shot onto the level file", "--trace t.txt",
+         "rombix3: s.txt:2: shot ./rombix3.DAT" + over + "rombix3.DAT",
+         "wait 300\nshot ./rombix3.DAT\n"},
+        {"trace onto its script", "--trace s.txt",
+         "rombix3: --trace s.txt would write over the script"},
+    };
+    for (const OutputCase& c : cases) {
+        GameDir dir;
+        dir.Write("rombix3.DAT", BuiltFile("rombix3.DAT"));
+        dir.Write("s.txt", c.script);
+        fs::create_symlink("rombixop.epf", dir / "link");
+        fs::create_hard_link(dir / "rombix3.DAT", dir / "hard");
+        const auto before = Contents(dir);
+        ProgramResult run =
+            RunProgram(dir.path(), "--headless --script s.txt " + c.options, "PATH=/nonexistent");
+        EXPECT_EQ(run.exitCode, 2) << c.input << "\n" << run.out << run.err;
+        EXPECT_EQ(run.err.find(c.message), 0u) << c.input << ": " << run.err;
+        EXPECT_TRUE(Contents(dir) == before) << c.input;
+    }
+}
+
+// The level index is a signed 16-bit number: of a file of 32769 records the 32767th is the last
+// played, and a password found only past it is no match.
+TEST(BadInput, LevelsPastTheLastTheIndexReaches) {
+    GameDir dir;
+    const std::vector<std::string> room = {"#######", "#P::*E#", "#:::::#", "#######"};
+    std::string path = dir / "rombix3.DAT";
+    Sparse(dir, "rombix3.DAT", uintmax_t{32769} * 2779);
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    const std::pair<long, TestLevel> levels[] = {{0, {"FIRST", 100, room}},
+                                                 {32766, {"LAST", 100, room}},
+                                                 {32767, {"OVER", 100, room}},
+                                                 {32768, {"OVER", 100, room}}};
+    for (const auto& [index, level] : levels) {
+        file.seekp(index * 2779);
+        file << LevelBytes(level);
+    }
+    file.close();
+    const std::string complete =
+        "key right\nwait 20\nkey right\nwait 20\nkey right\nwait 20\nkey right\nwait 300\n"
+        "key enter\nwait 100\nkey n\nwait 100\n";
+    struct PasswordCase {
+        const char* password;
+        std::string keys;
+        std::vector<std::string> levels;  // the level events of the run
+    };
+    const PasswordCase cases[] = {
+        // The completion screen, and N to its question: level 1 at once.
+        {"LAST", complete, {"level 32766", "level 0"}},
+        {"OVER", "wait 100\n", {"level 0"}},
+    };
+    for (const PasswordCase& c : cases) {
+        GameRun run = dir.Run(std::string(AtTitle) + "key p\nwait 100\ntype " + c.password +
+                              "\nwait 5\nkey enter\n" + AtIntro + c.keys);
+        EXPECT_EQ(run.result.exitCode, 0) << c.password << run.result.out;
+        std::vector<std::string> shown;
+        for (const std::string& event : run.Events()) {
+            if (event.rfind("level ", 0) == 0) {
+                shown.push_back(event);
+            }
+        }
+        EXPECT_EQ(shown, c.levels) << c.password;
+    }
+}
+
+// Memory running out is the run-time's heap overflow stop. A recording reads every data file
+// whole to mark it, so one larger than the memory allowed runs out.
+TEST(BadInput, MemoryRunningOut) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit allows";
+#endif
+    GameDir dir;
+    dir.Write("rombix3.DAT", BuiltFile("rombix3.DAT"));
+    dir.Write("s.txt", "wait 300\n");
+    Sparse(dir, "rombix3.spr", uintmax_t{128} << 20);
+    // The environment's place in the command takes the shell's limit of address space, in KiB.
+    ProgramResult run = RunProgram(dir.path(), "--headless --script s.txt --record r.rec",
+                                   "ulimit -v 131072 && PATH=/nonexistent");
+    EXPECT_EQ(run.exitCode, 203) << run.out << run.err;
+    EXPECT_NE(run.out.find("Runtime error 203: Heap overflow error"), std::string::npos)
+        << run.out << run.err;
+}
 
 }  // namespace

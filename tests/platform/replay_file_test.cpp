@@ -201,3 +201,28 @@ TEST(ReplayFile, WholeFilesAreReadOrRefused) {
         }
     }
 }
+
+// A limit holds a file to its size, a block at a time or not, and an endless one stops there.
+TEST(ReplayFile, AFileLargerThanTheLimitIsNotRead) {
+    TempDir dir;
+    struct Case {
+        std::string path;
+        size_t limit;
+        platform::replay::ReadResult result;
+    };
+    using platform::replay::ReadResult;
+    const Case cases[] = {
+        {dir.Write("a", std::string(70000, 'x')), 70000, ReadResult::Read},
+        {dir / "a", 69999, ReadResult::TooLarge},
+        {dir / "a", 65536, ReadResult::TooLarge},
+        {dir.Write("empty", ""), 0, ReadResult::Read},
+        {"/dev/zero", 100000, ReadResult::TooLarge},
+        {dir / "missing", 10, ReadResult::CannotRead},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes;
+        EXPECT_EQ(platform::replay::ReadFileUpTo(c.path, c.limit, bytes), c.result)
+            << c.path << " " << c.limit;
+        EXPECT_EQ(bytes.size(), c.result == ReadResult::Read ? c.limit : 0) << c.path;
+    }
+}

@@ -79,6 +79,16 @@ TEST(Script, AWaitLastsADayAtMost) {
     EXPECT_EQ(script.lines.at(0).hundredths, 8640000u);
 }
 
+// A type line is held to a day as a wait is: a character each 5 hundredths, 1728000 of them.
+TEST(Script, ATypeLineLastsADayAtMost) {
+    Script script;
+    std::string error;
+    ASSERT_TRUE(ParseScript("type " + std::string(1728000, 'a'), "s", script, error)) << error;
+    EXPECT_EQ(script.lines.at(0).keys.size(), 1728000u);
+    EXPECT_FALSE(ParseScript("type " + std::string(1728001, 'a'), "s", script, error));
+    EXPECT_EQ(error.rfind("s:1: type takes at most 1728000 characters", 0), 0u) << error;
+}
+
 // A refused line is shown printable and cut short, whatever bytes it holds.
 TEST(Script, ARefusedLineIsShownPrintable) {
     const std::pair<std::string, std::string> cases[] = {

@@ -9,12 +9,10 @@
 namespace platform::headless {
 namespace {
 
-constexpr uint32_t TypeInterval = 5;  // hundredths between two typed characters
-
 struct HeadlessState {
     Options options;
     uint32_t clock = 0;
-    size_t next = 0;          // the script line to run next
+    size_t next = 0;           // the script line to run next
     bool lineStarted = false;  // a wait or type line has been reached
     uint32_t lineStart = 0;    // when it was reached
     size_t typed = 0;          // characters of a type line pressed so far

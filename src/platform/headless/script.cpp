@@ -13,6 +13,8 @@ constexpr uint8_t ScanRight = 77;
 // A day: the time of day goes no further, and a longer wait would keep a run turning over
 // virtual time for hours.
 constexpr long LongestWait = 24L * 60 * 60 * 100;
+// A type line takes as long as its characters take to type, and is held to a day as a wait is.
+constexpr size_t LongestTyping = LongestWait / TypeInterval;
 constexpr size_t LongestShownLine = 80;
 
 // The line as an error message shows it: bytes that are not printable as \xNN, a long line cut.
@@ -93,6 +95,10 @@ bool ParseLine(const std::string& line, ScriptLine& out, std::string& reason) {
     if (name == "type") {
         if (line.size() <= 5 || line.compare(0, 5, "type ") != 0) {
             reason = "type needs the text to type after one blank";
+            return false;
+        }
+        if (line.size() - 5 > LongestTyping) {
+            reason = "type takes at most 1728000 characters (a day of typing, 5 hundredths each)";
             return false;
         }
         out.command = Command::Type;

@@ -1,11 +1,18 @@
 // The headless run's script: one command a line, read before the run starts.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace platform::headless {
+
+// The most a script may hold: a run of hours is a few megabytes, and each line is held in
+// memory as a command of about a hundred bytes.
+constexpr size_t LargestScript = size_t{16} << 20;
+// Hundredths of a second between two characters of a type line.
+constexpr uint32_t TypeInterval = 5;
 
 enum class Command { Key, Type, Wait, Joy, Shot, End };
 
@@ -20,8 +27,8 @@ struct ScriptLine {
     std::vector<ScriptKey> keys;  // key: one; type: one a character
     uint32_t hundredths = 0;      // wait
     int16_t joy[4] = {0, 0, 255, 255};
-    uint8_t buttons = 0;          // joy: 1, 2 joystick 1; 4, 8 joystick 2
-    std::string file;             // shot
+    uint8_t buttons = 0;  // joy: 1, 2 joystick 1; 4, 8 joystick 2
+    std::string file;     // shot
 };
 
 struct Script {
