@@ -15,10 +15,10 @@
 #include "platform/output_guard.h"
 #include "platform/replay.h"
 #include "platform/replay_file.h"
-#include "platform/settings.h"
-#include "platform/settings_file.h"
 #include "platform/sdl/game_directory.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/settings.h"
+#include "platform/settings_file.h"
 #include "platform/trace.h"
 #include "support/data_files.h"
 #include "support/runtime.h"
@@ -169,18 +169,42 @@ void SetOption(CommandLine& line, const std::string& text) {
 void TakeOption(CommandLine& line, int code) {
     std::string value = optarg != nullptr ? optarg : "";
     switch (code) {
-        case OptionDataDir: line.dataDir = value; break;
-        case OptionFullscreen: line.sets.emplace_back("fullscreen", "yes"); break;
-        case OptionSquarePixels: line.sets.emplace_back("aspect", "square"); break;
-        case OptionHeadless: line.headless = true; break;
-        case OptionScript: line.script = value; break;
-        case OptionTrace: line.trace = value; break;
-        case OptionShotAtEnd: line.shotAtEnd = value; break;
-        case OptionRecord: line.record = value; break;
-        case OptionPlay: line.play = value; break;
-        case OptionNoVga: line.faults.noVga = true; break;
-        case OptionNoEms: line.faults.emsDeviceName.clear(); break;
-        case OptionSet: SetOption(line, value); break;
+        case OptionDataDir:
+            line.dataDir = value;
+            break;
+        case OptionFullscreen:
+            line.sets.emplace_back("fullscreen", "yes");
+            break;
+        case OptionSquarePixels:
+            line.sets.emplace_back("aspect", "square");
+            break;
+        case OptionHeadless:
+            line.headless = true;
+            break;
+        case OptionScript:
+            line.script = value;
+            break;
+        case OptionTrace:
+            line.trace = value;
+            break;
+        case OptionShotAtEnd:
+            line.shotAtEnd = value;
+            break;
+        case OptionRecord:
+            line.record = value;
+            break;
+        case OptionPlay:
+            line.play = value;
+            break;
+        case OptionNoVga:
+            line.faults.noVga = true;
+            break;
+        case OptionNoEms:
+            line.faults.emsDeviceName.clear();
+            break;
+        case OptionSet:
+            SetOption(line, value);
+            break;
         case OptionEmsFail:
             if (!ParseEmsFault(value, line.faults)) {
                 UsageError(
@@ -188,7 +212,8 @@ void TakeOption(CommandLine& line, int code) {
                     "or 45 and STATUS 01 to FF, e.g. 44:8A:3");
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -50,8 +50,8 @@ constexpr Choice AspectChoices[] = {{"4:3", 0}, {"square", 1}};
 constexpr Choice RendererChoices[] = {{"auto", static_cast<int>(Renderer::Auto)},
                                       {"hardware", static_cast<int>(Renderer::Hardware)},
                                       {"processor", static_cast<int>(Renderer::Processor)}};
-constexpr Choice YesNo[] = {{"yes", 1}, {"no", 0}, {"true", 1}, {"false", 0}, {"on", 1},
-                            {"off", 0}, {"1", 1},   {"0", 0}};
+constexpr Choice YesNo[] = {{"yes", 1}, {"no", 0},  {"true", 1}, {"false", 0},
+                            {"on", 1},  {"off", 0}, {"1", 1},    {"0", 0}};
 
 // The settings of the file: key, default and the line that explains it (none for a key of a
 // group explained before it).
@@ -66,7 +66,8 @@ constexpr Line Plain[] = {
      "How the picture fills the window: sharp (a whole multiple, then smoothly to fit), integer\n"
      "# (whole multiples only, with borders), nearest (every pixel its nearest) or smooth."},
     {"aspect", "4:3", "The picture's shape: 4:3 as on the monitors of its day, or square pixels."},
-    {"fullscreen", "no", "Start in full screen (yes or no); Alt+Enter and the full screen key switch."},
+    {"fullscreen", "no",
+     "Start in full screen (yes or no); Alt+Enter and the full screen key switch."},
     {"window", "auto",
      "The window's size, WIDTHxHEIGHT, remembered when the game ends; auto: as large a whole\n"
      "# multiple of the picture as fits the desktop."},
@@ -108,8 +109,7 @@ std::string Lower(std::string text) {
 }
 
 template <size_t N>
-bool Choose(const Choice (&choices)[N], const std::string& value, int& chosen,
-            std::string& error) {
+bool Choose(const Choice (&choices)[N], const std::string& value, int& chosen, std::string& error) {
     std::string wanted = Lower(value);
     std::string names;
     for (const Choice& choice : choices) {

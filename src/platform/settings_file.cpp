@@ -133,15 +133,14 @@ Loaded Load(const std::string& path, bool write) {
     std::vector<settings::Problem> problems;
     settings::Parse(text, loaded.settings, present, problems);
     for (const settings::Problem& problem : problems) {
-        loaded.messages.push_back(path + ":" + std::to_string(problem.line) + ": " +
-                                  problem.what);
+        loaded.messages.push_back(path + ":" + std::to_string(problem.line) + ": " + problem.what);
     }
     if (!write || !AllText(problems) || present.size() == settings::Keys().size()) {
         return loaded;
     }
     std::string fuller = settings::WithMissing(text, present);
-    bool written = read == ReadResult::Missing ? WriteNew(path, fuller, why)
-                                               : Rewrite(path, fuller, why);
+    bool written =
+        read == ReadResult::Missing ? WriteNew(path, fuller, why) : Rewrite(path, fuller, why);
     if (!written) {
         loaded.messages.push_back(path + ": cannot write it (" + why + ")");
     }
@@ -160,8 +159,8 @@ bool RememberWindowSize(const std::string& path, int width, int height, std::str
     if (!AllText(problems) || (read.windowWidth == width && read.windowHeight == height)) {
         return true;
     }
-    return Rewrite(path, settings::WithValue(text, "window", settings::WindowSizeText(width, height)),
-                   why);
+    return Rewrite(
+        path, settings::WithValue(text, "window", settings::WindowSizeText(width, height)), why);
 }
 
 }  // namespace platform::settings_file

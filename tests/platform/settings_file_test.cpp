@@ -59,7 +59,10 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadOrIsNotTextIsLeftAsItIs) {
     EXPECT_TRUE(std::filesystem::is_directory(Path()));
     std::filesystem::remove(Path());
 
-    std::string binary("scaling = smooth\n\x7f" "ELF\x02\x01\x01\0\0\0", 27);
+    std::string binary(
+        "scaling = smooth\n\x7f"
+        "ELF\x02\x01\x01\0\0\0",
+        27);
     dir_.Write("config/rombix3/rombix3.conf", binary);
     loaded = settings_file::Load(Path(), true);
     ASSERT_EQ(loaded.messages.size(), 1u);

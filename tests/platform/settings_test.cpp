@@ -39,9 +39,8 @@ TEST(Settings, TheDefaultFileReadsAsTheDefaults) {
         EXPECT_EQ(read.settings.keys[i], d.keys[i]) << i;
         EXPECT_EQ(read.settings.padButtons[i], d.padButtons[i]) << i;
     }
-    EXPECT_EQ(KeysOf(d, Action::Enter),
-              (std::vector<int>{input_names::KeyCode("Return"),
-                                input_names::KeyCode("Keypad Enter")}));
+    EXPECT_EQ(KeysOf(d, Action::Enter), (std::vector<int>{input_names::KeyCode("Return"),
+                                                          input_names::KeyCode("Keypad Enter")}));
     EXPECT_EQ(d.padButtons[static_cast<int>(Action::Button1)],
               std::vector<int>{input_names::PadButton("a")});
 }

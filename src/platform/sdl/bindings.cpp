@@ -13,8 +13,8 @@ BindingsState bindings;
 
 // The keyboard's values of the game's keys; the letters in lower case.
 constexpr BiosKey GameKeys[] = {
-    {0, 72},  {0, 80},  {0, 75},   {0, 77},   // the arrows
-    {27, 1},  {13, 28},                      // Esc, Enter
+    {0, 72},   {0, 80},   {0, 75},   {0, 77},  // the arrows
+    {27, 1},   {13, 28},                       // Esc, Enter
     {'y', 21}, {'n', 49}, {'p', 25},           // Y, N, p
 };
 
@@ -24,9 +24,9 @@ struct OwnKey {
     int number;
 };
 constexpr OwnKey OwnKeys[] = {
-    {Action::Up, 82},    {Action::Down, 81},  {Action::Left, 80},       {Action::Right, 79},
-    {Action::Escape, 41}, {Action::Enter, 40}, {Action::Enter, 88},     {Action::Yes, 28},
-    {Action::No, 17},    {Action::PasswordKey, 19},
+    {Action::Up, 82},     {Action::Down, 81},        {Action::Left, 80},  {Action::Right, 79},
+    {Action::Escape, 41}, {Action::Enter, 40},       {Action::Enter, 88}, {Action::Yes, 28},
+    {Action::No, 17},     {Action::PasswordKey, 19},
 };
 
 constexpr int FirstLetter = 4;
@@ -98,8 +98,7 @@ std::optional<BiosKey> GameKey(Action action, uint16_t modifiers) {
 }
 
 bool IsWindowAction(Action action) {
-    return action == Action::Fullscreen || action == Action::Screenshot ||
-           action == Action::Pause;
+    return action == Action::Fullscreen || action == Action::Screenshot || action == Action::Pause;
 }
 
 }  // namespace platform::sdl::bindings

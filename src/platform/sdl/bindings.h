@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "platform/settings.h"
 #include "platform/sdl/keys.h"
+#include "platform/settings.h"
 
 namespace platform::sdl::bindings {
 

@@ -131,7 +131,7 @@ void HandleDeviceRemoved(SDL_JoystickID instance) {
 }
 
 std::optional<settings::Action> HandleControllerButton(const SDL_ControllerButtonEvent& event,
-                                                      uint64_t now) {
+                                                       uint64_t now) {
     int id = PadKeyIds + event.button;
     if (event.type == SDL_CONTROLLERBUTTONUP) {
         typematic::KeyUp(id);

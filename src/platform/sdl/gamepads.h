@@ -22,7 +22,7 @@ void HandleDeviceRemoved(SDL_JoystickID instance);
 // face button answers Y and the west one N); the window's action of a button pressed is given
 // back for the window to do.
 std::optional<settings::Action> HandleControllerButton(const SDL_ControllerButtonEvent& event,
-                                                      uint64_t now);
+                                                       uint64_t now);
 
 JoystickReading ReadPads();
 int AttachedPads();

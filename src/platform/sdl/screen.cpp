@@ -188,8 +188,7 @@ void DrawWithRenderer() {
     SDL_Texture* shown = screen.picture;
     bool smooth = screen.scaling == settings::Scaling::Smooth;
     SDL_SetTextureScaleMode(screen.picture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    SDL_Texture* sharp =
-        screen.scaling == settings::Scaling::Sharp ? SharpTexture(view) : nullptr;
+    SDL_Texture* sharp = screen.scaling == settings::Scaling::Sharp ? SharpTexture(view) : nullptr;
     if (sharp != nullptr && SDL_SetRenderTarget(screen.renderer, sharp) == 0) {
         SDL_RenderCopy(screen.renderer, screen.picture, nullptr, nullptr);
         SDL_SetRenderTarget(screen.renderer, nullptr);

@@ -14,13 +14,13 @@
 #include "platform/headless/headless.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "platform/settings_file.h"
 #include "platform/sdl/bindings.h"
 #include "platform/sdl/frame_log.h"
 #include "platform/sdl/gamepads.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/pacer.h"
 #include "platform/sdl/screen.h"
+#include "platform/settings_file.h"
 #include "platform/trace.h"
 
 namespace platform::sdl {
@@ -215,9 +215,7 @@ uint32_t ReadClock() {
     return TimeOfDay();
 }
 
-void BeforeKeyTest() {
-    Look();
-}
+void BeforeKeyTest() { Look(); }
 
 void WaitForKey() {
     backend.looksSinceRest = 0;
@@ -393,8 +391,6 @@ void Start(const Options& options) {
                            ReadJoystick, BeforeExit});
 }
 
-void SetQuitHandler(void (*handler)()) {
-    backend.quit = handler;
-}
+void SetQuitHandler(void (*handler)()) { backend.quit = handler; }
 
 }  // namespace platform::sdl

@@ -37,8 +37,7 @@ struct SharpScaler {
     int lineRow[2] = {-1, -1};
 };
 
-SharpScaler MakeScaler(int width, int height,
-                       settings::Scaling scaling = settings::Scaling::Sharp);
+SharpScaler MakeScaler(int width, int height, settings::Scaling scaling = settings::Scaling::Sharp);
 
 // The target rows that show something of display rows first to last; false when none does.
 bool TargetRows(const SharpScaler& scaler, int firstSource, int lastSource, int& firstTarget,

@@ -26,8 +26,7 @@ ViewRect FitView(int outputWidth, int outputHeight, bool squarePixels);
 ViewRect IntegerView(int outputWidth, int outputHeight, bool squarePixels);
 
 // Where the picture goes for the way of scaling.
-ViewRect PlaceView(int outputWidth, int outputHeight, bool squarePixels,
-                   settings::Scaling scaling);
+ViewRect PlaceView(int outputWidth, int outputHeight, bool squarePixels, settings::Scaling scaling);
 
 // The first window: the largest whole multiple of the picture that fits in most of the desktop.
 ViewRect StartWindowSize(int desktopWidth, int desktopHeight, bool squarePixels);

@@ -161,7 +161,6 @@ TEST_F(KeyEventsTest, AHeldTextKeyRepeatsItsCharacter) {
     EXPECT_EQ(Buffer(), "80 ");
 }
 
-
 // Keys bound by the settings give the value of the key they stand for, and repeat it.
 class BoundKeysTest : public KeyEventsTest {
 protected:
