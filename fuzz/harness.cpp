@@ -1,10 +1,10 @@
 #include "harness.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "ems/ems.h"
 #include "platform/console.h"
@@ -21,14 +21,13 @@ namespace {
 
 struct HarnessState {
     std::string scratch;
+    int scratchFolder = -1;  // held open for fchdir: no path to build or look up per input
     bool screen = false;
 };
 
 HarnessState harness;
 
-[[noreturn]] void ThrowProgramEnded(int code) {
-    throw ProgramEnded{code};
-}
+[[noreturn]] void ThrowProgramEnded(int code) { throw ProgramEnded{code}; }
 
 void RemoveScratch() {
     std::error_code ignored;
@@ -52,6 +51,11 @@ void PrepareProcess() {
         std::abort();
     }
     harness.scratch = pattern;
+    harness.scratchFolder = open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (harness.scratchFolder < 0) {
+        std::perror("rombix3 fuzz: cannot open the scratch folder");
+        std::abort();
+    }
     std::atexit(RemoveScratch);
     platform::ResetMachine();
     platform::headless::Install(platform::headless::Options{});
@@ -60,12 +64,19 @@ void PrepareProcess() {
     platform::SetExitHook(ThrowProgramEnded);
 }
 
-InScratchFolder::InScratchFolder() : previous_(std::filesystem::current_path().string()) {
-    std::filesystem::current_path(harness.scratch);
+InScratchFolder::InScratchFolder() : previous_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (previous_ < 0 || fchdir(harness.scratchFolder) != 0) {
+        std::perror("rombix3 fuzz: cannot enter the scratch folder");
+        std::abort();
+    }
 }
 
 InScratchFolder::~InScratchFolder() {
-    std::filesystem::current_path(previous_);
+    if (fchdir(previous_) != 0) {
+        std::perror("rombix3 fuzz: cannot return from the scratch folder");
+        std::abort();
+    }
+    close(previous_);
 }
 
 void PrepareScreen() {
@@ -79,23 +90,34 @@ void PrepareScreen() {
     text::InitFont();
 }
 
-const std::string& ScratchFolder() {
-    return harness.scratch;
-}
+const std::string& ScratchFolder() { return harness.scratch; }
 
+// Plain system calls: a file stream's buffer would be allocated and filled anew for each input.
 std::string WriteInput(const char* name, const uint8_t* data, size_t size) {
     std::string path = harness.scratch + "/" + name;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (!file) {
+    int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    size_t written = 0;
+    while (file >= 0 && written < size) {
+        ssize_t now = write(file, data + written, size - written);
+        if (now <= 0) {
+            break;
+        }
+        written += static_cast<size_t>(now);
+    }
+    if (file < 0 || written != size || close(file) != 0) {
         std::perror("rombix3 fuzz: cannot write the input");
         std::abort();
     }
     return path;
 }
 
-void CloseLeftovers() {
-    platform::files::CloseAll();
-}
+void CloseLeftovers() { platform::files::CloseAll(); }
 
 }  // namespace fuzz
+
+// AddressSanitizer's settings for every target, unless ASAN_OPTIONS says otherwise: freed memory
+// waits in a quarantine of 16 MB, not 256, before it is handed out again. An input frees far less
+// than that, so a use after a free in it, or in the input before, is still caught; with the
+// larger quarantine every allocation came from memory long out of the cache, and that cost the
+// level target a third of its speed.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }

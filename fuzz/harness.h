@@ -36,7 +36,7 @@ public:
     InScratchFolder& operator=(const InScratchFolder&) = delete;
 
 private:
-    std::string previous_;
+    int previous_;  // the folder left, held open
 };
 
 // Once per process: expanded memory, the pages, the sprite store and the glyph store, as at

@@ -2,9 +2,10 @@
 // read, set up and played for a few dozen ticks of moves in every direction, with the cave's
 // invariants checked after every step; a level that is completed has its best score written,
 // after which every other byte of the file must be as it was.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "cave/creatures.h"
@@ -35,20 +36,35 @@ void Require(const std::string& broken, const char* when) {
     }
 }
 
-std::vector<uint8_t> FileBytes() {
-    std::ifstream file(fuzz::ScratchFolder() + "/" + game::LevelFileName, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+// The level file's bytes as they now stand, one more than expected asked for so that a longer
+// file shows.
+std::vector<uint8_t> FileBytes(size_t expected) {
+    std::vector<uint8_t> bytes(expected + 1);
+    int file = open(game::LevelFileName, O_RDONLY | O_CLOEXEC);
+    ssize_t got = file < 0 ? -1 : read(file, bytes.data(), bytes.size());
+    if (file >= 0) {
+        close(file);
+    }
+    bytes.resize(got < 0 ? 0 : static_cast<size_t>(got));
+    return bytes;
 }
 
-// The file after a best score is written: the same bytes but the record's best score.
-void CheckWrittenFile(const uint8_t* data, size_t size, int n, uint16_t best) {
-    std::vector<uint8_t> bytes = FileBytes();
+// The file after a best score is written: the bytes it had but the record's best score, which
+// is the higher of the stored one and the score (below 10000). The expected bytes take the new
+// best score, for a later record completed in the same input.
+void CheckWrittenFile(std::vector<uint8_t>& expected, int n, uint16_t score) {
     size_t at = static_cast<size_t>(n) * game::LevelRecordSize;
-    if (bytes.size() != size || bytes[at] != (best & 0xFF) || bytes[at + 1] != (best >> 8)) {
+    auto stored = static_cast<uint16_t>(expected[at] | expected[at + 1] << 8);
+    uint16_t best = score > stored && score < 10000 ? score : stored;
+    std::vector<uint8_t> bytes = FileBytes(expected.size());
+    if (bytes.size() != expected.size() || bytes[at] != (best & 0xFF) ||
+        bytes[at + 1] != (best >> 8)) {
         Require("the best score was not written as it should be", "after RecordBestScore");
     }
-    for (size_t i = 0; i < size; ++i) {
-        if (i != at && i != at + 1 && bytes[i] != data[i]) {
+    expected[at] = static_cast<uint8_t>(best & 0xFF);
+    expected[at + 1] = static_cast<uint8_t>(best >> 8);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        if (bytes[i] != expected[i]) {
             Require("byte " + std::to_string(i) + " changed", "after RecordBestScore");
         }
     }
@@ -72,34 +88,29 @@ void PlayLevel() {
     }
 }
 
+// The file stays open from the count to the last record played, as it does in the game from
+// the count to the next level read.
 void PlayFile(const uint8_t* data, size_t size) {
     if (!game::OpenLevelFile()) {
         std::abort();  // the file was just written: it must open
     }
     int count = game::LevelCount();
-    game::CloseLevelFile();
+    std::vector<uint8_t> expected(data, data + size);
     for (int n = 0; n < count && n < RecordsPlayed; ++n) {
         game::ResetPlayVariables();
         cave::ResetFalling();
         support::ResetRandom();
         game::play.LevelIndex = static_cast<int16_t>(n);
-        game::OpenLevelFile();
         game::ReadLevel(n);
-        game::CloseLevelFile();
         game::SetUpLevel();
         game::play.TickCount = FirstTickCount;
         PlayLevel();
         if (game::play.PlayState == game::StateCompleted) {
-            uint16_t stored = static_cast<uint16_t>(data[n * game::LevelRecordSize] |
-                                                    data[n * game::LevelRecordSize + 1] << 8);
-            uint16_t score = game::play.Score;
-            uint16_t best = score > stored && score < 10000 ? score : stored;
-            game::OpenLevelFile();
-            game::RecordBestScore(n, score);
-            game::CloseLevelFile();
-            CheckWrittenFile(data, size, n, best);
+            game::RecordBestScore(n, game::play.Score);
+            CheckWrittenFile(expected, n, game::play.Score);
         }
     }
+    game::CloseLevelFile();
 }
 
 }  // namespace
