@@ -290,7 +290,7 @@ struct Entry {
     std::string help;  // empty: explained with the one before
 };
 
-std::vector<Entry> Entries() {
+std::vector<Entry> MakeEntries() {
     std::vector<Entry> entries;
     for (const Line& line : Plain) {
         entries.push_back({line.key, line.value, line.help});
@@ -308,20 +308,34 @@ std::vector<Entry> Entries() {
     return entries;
 }
 
+// Made once: the table does not change.
+const std::vector<Entry>& Entries() {
+    static const std::vector<Entry> entries = MakeEntries();
+    return entries;
+}
+
 std::string EntryText(const Entry& entry) {
     std::string text = entry.help.empty() ? "" : "\n# " + entry.help + "\n";
     return text + entry.key + " = " + entry.value + "\n";
 }
 
+bool IsSetting(const std::string& key) {
+    return std::any_of(Entries().begin(), Entries().end(),
+                       [&](const Entry& entry) { return entry.key == key; });
+}
+
 }  // namespace
 
 Settings Defaults() {
-    Settings settings;
-    std::string ignored;
-    for (const Entry& entry : Entries()) {
-        Apply(entry.key, entry.value, settings, ignored);
-    }
-    return settings;
+    static const Settings defaults = [] {
+        Settings settings;
+        std::string ignored;
+        for (const Entry& entry : Entries()) {
+            Apply(entry.key, entry.value, settings, ignored);
+        }
+        return settings;
+    }();
+    return defaults;
 }
 
 bool Apply(const std::string& key, const std::string& value, Settings& settings,
@@ -372,7 +386,9 @@ void Parse(const std::string& text, Settings& settings, std::vector<std::string>
         }
         // A setting that is there, even with a value that cannot be read, is the player's line:
         // it is not added again.
-        present.push_back(key);
+        if (IsSetting(key)) {
+            present.push_back(key);
+        }
     }
 }
 

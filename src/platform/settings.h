@@ -59,8 +59,9 @@ struct Problem {
     std::string what;
 };
 
-// Reads the lines into settings, which should hold the defaults. Each setting a line sets is
-// listed in present; each line that cannot be used is a problem.
+// Reads the lines into settings, which should hold the defaults. Each setting a line sets (or
+// tries to: its value may be bad) is listed in present, once; each line that cannot be used is a
+// problem.
 void Parse(const std::string& text, Settings& settings, std::vector<std::string>& present,
            std::vector<Problem>& problems);
 
