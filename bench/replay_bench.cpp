@@ -74,7 +74,7 @@ void BM_RecordHeadlessLoop(benchmark::State& state) {
         ResetMachine();
         headless::Options options;
         std::string error;
-        headless::ParseScript("wait 1000000000\n", "bench", options.script, error);
+        headless::ParseScript("wait 8640000\n", "bench", options.script, error);
         options.scripted = true;
         headless::Install(std::move(options));
         replay::StartRecording(path, {}, error);

@@ -18,6 +18,8 @@ packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock
           libbenchmark-dev libx11-dev
           # the tests in a real window, and the checks of the installed desktop files
           xvfb xdotool tmux appstream desktop-file-utils
+          # the tests that make a system call fail
+          strace
           # the fuzz targets: clang with libFuzzer and the sanitizers' symbolizer
           clang-14 libclang-rt-14-dev llvm-14)
 missing=()

@@ -416,6 +416,7 @@ void RefuseOutputsOntoInputs(const CommandLine& line, const platform::headless::
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::files::FailOversizeWrites();
     support::StopOnHeapOverflow();
     CommandLine line = ParseCommandLine(argc, argv);
     MakePathsAbsolute(line);
@@ -433,10 +434,11 @@ int main(int argc, char** argv) {
     if (!StartReplay(line)) {
         return platform::replay::RecordingExit;
     }
+    // Closing the window, or a script's quit: the game's own shut-down.
+    platform::SetQuitHandler(game::ShutDown);
     if (line.headless) {
         StartHeadless(std::move(headless));
     } else {
-        platform::sdl::SetQuitHandler(game::ShutDown);
         platform::sdl::Start(DesktopOptions(line));
     }
     game::RunGame();

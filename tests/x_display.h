@@ -276,6 +276,11 @@ public:
         }
         return !exited_;
     }
+    void Signal(int signal) {
+        if (running()) {
+            kill(pid_, signal);
+        }
+    }
     // The exit code once it has ended within the time; -2 when it is still running.
     int WaitForExit(int millis = 10000) {
         return WaitFor([this] { return !running(); }, millis) ? exitCode_ : -2;

@@ -6,13 +6,21 @@
 //       much time left; --show draws the cave after every tick; --draws N plays each N times
 //       more, with 1 to N random numbers thrown away first, to see how much it rests on luck
 //   level_tool script LEVEL.txt OUT           the headless script that plays it in the game
+//   level_tool solve [OPTIONS] LEVEL.txt      the shortest completion under the cave rules:
+//       --avoid push,key,dig-under,hive,crush,fall,diamond-fall,dig  never do or let happen these
+//       --delay N        stand still N ticks first          --goal X Y   reaching (X, Y) is enough
+//       --box L T R B    walls outside the box              --seed N     the nasties' draws
+//       --start X Y      start there instead
+//       --states N       give up past N states (2000000)    --seconds S  or past S seconds (60)
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "lib/level_play.h"
 #include "lib/level_script.h"
+#include "lib/level_solve.h"
 #include "lib/level_source.h"
 #include "lib/tool_io.h"
 
@@ -92,13 +100,14 @@ const char* StateName(uint8_t state) {
     return state < 5 ? names[state] : "?";
 }
 
-int PlayOne(const std::string& path, bool show, int draws) {
+int PlayOne(const std::string& path, bool show, int draws, int discard) {
     tools::LevelSource level;
     std::string steps, error;
     if (!Load(path, level, steps, error)) {
         return Fail(error);
     }
     tools::PlayOptions options;
+    options.discardDraws = discard;
     if (show) {
         options.afterTick = [](int tick) {
             std::printf("tick %d\n%s", tick, tools::ShowCave().c_str());
@@ -114,7 +123,12 @@ int PlayOne(const std::string& path, bool show, int draws) {
         for (int n = 1; n <= draws; ++n) {
             tools::PlayOptions shifted;
             shifted.discardDraws = n;
-            completed += tools::PlayLevel(level, steps, shifted).state == 2 ? 1 : 0;
+            tools::PlayOutcome other = tools::PlayLevel(level, steps, shifted);
+            completed += other.state == 2 ? 1 : 0;
+            if (other.state != 2 && n - completed <= 6) {
+                std::printf("  with %d thrown away: %s after %d ticks at %d,%d\n", n,
+                            StateName(other.state), other.ticks, other.playerX, other.playerY);
+            }
         }
         std::printf("  completed with %d of %d other random sequences\n", completed, draws);
     }
@@ -124,6 +138,7 @@ int PlayOne(const std::string& path, bool show, int draws) {
 int Play(int argc, char** argv) {
     bool show = false;
     long draws = 0;
+    long discard = 0;
     int status = 0;
     for (int i = 2; i < argc; ++i) {
         std::string word = argv[i];
@@ -133,7 +148,11 @@ int Play(int argc, char** argv) {
             if (i + 1 >= argc || !tools::ParseNumber(argv[++i], 0, 100000, draws)) {
                 return Fail("--draws needs a number");
             }
-        } else if (PlayOne(word, show, static_cast<int>(draws)) != 0) {
+        } else if (word == "--discard") {
+            if (i + 1 >= argc || !tools::ParseNumber(argv[++i], 0, 100000, discard)) {
+                return Fail("--discard needs a number");
+            }
+        } else if (PlayOne(word, show, static_cast<int>(draws), static_cast<int>(discard)) != 0) {
             status = 1;
         }
     }
@@ -150,6 +169,31 @@ int Script(const std::string& path, const std::string& out) {
     return 0;
 }
 
+int Solve(int argc, char** argv) {
+    tools::SolveOptions options;
+    std::string text, error;
+    const int i = argc - 1;
+    if (!tools::ParseSolveOptions(std::vector<std::string>(argv + 2, argv + i), options, error)) {
+        return Fail("solve: " + error);
+    }
+    tools::LevelSource level;
+    if (!tools::ReadFile(argv[i], text, error) ||
+        !tools::ParseLevelSource(argv[i], text, level, error)) {
+        return Fail(error);
+    }
+    tools::SolveOutcome outcome = tools::SolveLevel(level, options);
+    const char* results[] = {"shortest completion", "no completion", "gave up"};
+    std::printf("%s: %s after %ld states to %d ticks in %.2f s (%.0f states a second)\n", argv[i],
+                results[static_cast<int>(outcome.result)], outcome.states, outcome.depth,
+                outcome.seconds,
+                outcome.seconds > 0 ? static_cast<double>(outcome.states) / outcome.seconds : 0);
+    if (outcome.result == tools::SolveResult::Found) {
+        std::printf("  %zu ticks: %s\n", outcome.steps.size(),
+                    tools::CompressSteps(outcome.steps).c_str());
+    }
+    return outcome.result == tools::SolveResult::Found ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -163,10 +207,15 @@ int main(int argc, char** argv) {
     if (mode == "play" && argc >= 3) {
         return Play(argc, argv);
     }
+    if (mode == "solve" && argc >= 3) {
+        return Solve(argc, argv);
+    }
     if (mode == "script" && argc == 4) {
         return Script(argv[2], argv[3]);
     }
     return Fail(
         "usage: level_tool build OUT.DAT LEVEL.txt... | level_tool extract IN.DAT DIR | "
-        "level_tool play [--show] [--draws N] LEVEL.txt... | level_tool script LEVEL.txt OUT");
+        "level_tool play [--show] [--draws N] LEVEL.txt... | level_tool script LEVEL.txt OUT | "
+        "level_tool solve [--avoid LIST] [--delay N] [--goal X Y] [--box L T R B] [--seed N] "
+        "[--start X Y] [--states N] [--seconds S] LEVEL.txt");
 }

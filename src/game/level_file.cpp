@@ -43,6 +43,50 @@ void ReadAt(uint32_t position, uint8_t* bytes, uint32_t count) {
 
 uint32_t RecordPosition(int n) { return static_cast<uint32_t>(n) * LevelRecordSize; }
 
+// Another game on the same file may have rewritten it since it was opened: the rewrite is made
+// from the file as it is under the lock that every rewrite holds, so that no best score written
+// meanwhile is lost. A file that no longer holds the same level n (it was removed, or replaced by
+// another file) is left as it is.
+void LockForRewrite(int n) {
+    uint8_t opened[LevelRecordSize];
+    ReadAt(RecordPosition(n), opened, LevelRecordSize);
+    platform::files::File* locked = nullptr;
+    if (platform::files::OpenLocked(levelFile.path, locked) != platform::files::Ok) {
+        support::RunTimeError(support::DiskWriteError);
+    }
+    platform::files::Close(levelFile.file);
+    levelFile.file = locked;
+    uint8_t now[LevelRecordSize];
+    if (FileSize() < RecordPosition(n) + LevelRecordSize) {
+        support::RunTimeError(support::DiskWriteError);
+    }
+    ReadAt(RecordPosition(n), now, LevelRecordSize);
+    // The best score is the one field that a rewrite changes.
+    if (!std::equal(opened + 2, opened + LevelRecordSize, now + 2)) {
+        support::RunTimeError(support::DiskWriteError);
+    }
+}
+
+// Writes the held record as record n of the locked file, then gives the lock up.
+void ReplaceRecord(int n) {
+    uint32_t size = FileSize();
+    std::vector<uint8_t> contents(size);
+    ReadAt(0, contents.data(), size);
+    EncodeRecord(HeldRecord(), contents.data() + RecordPosition(n));
+    if (platform::files::ReplaceContents(levelFile.path, contents.data(), size) !=
+        platform::files::Ok) {
+        support::RunTimeError(support::DiskWriteError);
+    }
+    // The locked handle still reads the replaced file: open the new one in its place.
+    platform::files::File* renewed = nullptr;
+    if (platform::files::Open(levelFile.path, platform::files::Access::ReadWrite, renewed) !=
+        platform::files::Ok) {
+        support::RunTimeError(support::DiskWriteError);
+    }
+    platform::files::Close(levelFile.file);
+    levelFile.file = renewed;
+}
+
 }  // namespace
 
 bool OpenLevelFile() {
@@ -75,26 +119,8 @@ void ReadLevel(int n) {
 }
 
 void WriteLevel(int n) {
-    // The new contents are the file as it stands with the record replaced.
-    uint32_t size = FileSize();
-    uint32_t position = RecordPosition(n);
-    std::vector<uint8_t> contents(std::max<uint32_t>(size, position + LevelRecordSize));
-    ReadAt(0, contents.data(), size);
-    EncodeRecord(HeldRecord(), contents.data() + position);
-    // A file removed or replaced behind our back is left as it is.
-    if (!platform::files::SameFile(levelFile.file, levelFile.path) ||
-        platform::files::ReplaceContents(levelFile.path, contents.data(),
-                                         static_cast<uint32_t>(contents.size())) !=
-            platform::files::Ok) {
-        support::RunTimeError(support::DiskWriteError);
-    }
-    // The open handle still reads the replaced file: open the new one in its place.
-    platform::files::Close(levelFile.file);
-    levelFile.file = nullptr;
-    if (platform::files::Open(levelFile.path, platform::files::Access::ReadWrite, levelFile.file) !=
-        platform::files::Ok) {
-        support::RunTimeError(support::DiskWriteError);
-    }
+    LockForRewrite(n);
+    ReplaceRecord(n);
 }
 
 void CloseLevelFile() {
@@ -109,12 +135,13 @@ void CloseLevelFile() {
 }
 
 void RecordBestScore(int n, uint16_t score) {
+    LockForRewrite(n);
     ReadLevel(n);
     LevelRecord& record = HeldRecord();
     if (score > record.BestScore && score < 10000) {
         record.BestScore = score;
     }
-    WriteLevel(n);
+    ReplaceRecord(n);
 }
 
 void ResetLevelFile() {

@@ -8,6 +8,7 @@
 #include "ems/ems.h"
 #include "game/cave_model.h"
 #include "game/cave_text.h"
+#include "game/checkpoints.h"
 #include "game/farewell.h"
 #include "game/play_variables.h"
 #include "game/status_line.h"
@@ -122,6 +123,9 @@ void Tick(uint16_t currentTick) {
     }
     if (input::ReadJoystickButtons() == input::JoyButton2 && input::JoystickPresent()) {
         play.PlayState = StateQuit;
+    }
+    if (play.TickCount == 0) {
+        ReportCheckpoint("ten seconds of play");
     }
 }
 
@@ -260,6 +264,7 @@ void PlayLevelCycle() {
     TraceLine("end " + std::to_string(play.PlayState));
     ShowOutcome();
     screen::PresentBackBuffer();
+    ReportCheckpoint("end of level");
     if (play.PlayState != StateDead && play.PlayState != StateQuit) {
         TakeOneKey();
     }

@@ -9,4 +9,7 @@ void ResetEmm();
 void ResetConsole();
 void ResetReplay();
 
+// The quit handler; the exit (code 0) when there is none.
+void RunQuitHandler();
+
 }  // namespace platform::detail

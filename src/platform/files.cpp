@@ -2,12 +2,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <strings.h>
+#include <cctype>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -180,6 +183,34 @@ bool SameFile(File* file, const std::string& path) {
 
 namespace {
 
+// Waits for the whole file's lock. A file system that keeps no locks cannot keep one rewrite
+// from another, and the file is rewritten without one, as it always could be there.
+void LockWhole(int fd) {
+    while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace
+
+int OpenLocked(const std::string& path, File*& file) {
+    for (;;) {
+        int result = Open(path, Access::ReadWrite, file);
+        if (result != Ok) {
+            return result;
+        }
+        LockWhole(fileno(file->stream));
+        if (SameFile(file, path)) {
+            return Ok;
+        }
+        // Replaced while the lock was awaited: the lock that counts is the new file's.
+        Close(file);
+    }
+}
+
+void FailOversizeWrites() { std::signal(SIGXFSZ, SIG_IGN); }
+
+namespace {
+
 bool WriteWhole(int fd, const uint8_t* bytes, uint32_t count) {
     while (count > 0) {
         ssize_t written = write(fd, bytes, count);
@@ -196,12 +227,65 @@ bool WriteWhole(int fd, const uint8_t* bytes, uint32_t count) {
 }
 
 // The rename is durable only once the folder that holds the name is.
-void SyncDirectory(const std::string& directory) {
-    int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
+bool SyncDirectory(const std::string& directory) {
+    int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
     }
+    bool synced = fsync(fd) == 0;
+    return close(fd) == 0 && synced;
+}
+
+// The new contents are first written to a copy named "." + name + "." + six letters or digits.
+bool IsCopyName(const std::string& entry, const std::string& prefix) {
+    return entry.size() == prefix.size() + 6 && entry.compare(0, prefix.size(), prefix) == 0 &&
+           std::all_of(entry.begin() + static_cast<long>(prefix.size()), entry.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// A copy is stale when no process holds its lock: its writer ended before it could rename or
+// remove it. A copy whose lock cannot be asked for is kept, as is anything but a plain file.
+void RemoveIfStale(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    struct stat opened {};
+    struct stat named {};
+    if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+        named.st_ino == opened.st_ino) {
+        unlink(path.c_str());
+    }
+    close(fd);
+}
+
+void RemoveStaleCopies(const std::string& directory, const std::string& name) {
+    DIR* stream = opendir(directory.c_str());
+    if (stream == nullptr) {
+        return;
+    }
+    std::vector<std::string> copies;
+    std::string prefix = "." + name + ".";
+    while (dirent* entry = readdir(stream)) {
+        if (IsCopyName(entry->d_name, prefix)) {
+            copies.push_back(directory + entry->d_name);
+        }
+    }
+    closedir(stream);
+    for (const std::string& copy : copies) {
+        RemoveIfStale(copy);
+    }
+}
+
+// The whole new file in the copy, with the permissions of the file it replaces. Owner and group
+// are kept where the host allows it (a file of another owner becomes ours, which is not a
+// failure).
+bool WriteCopy(int fd, const struct stat& info, const void* bytes, uint32_t count) {
+    bool ownerKept = fchown(fd, info.st_uid, info.st_gid) == 0;
+    static_cast<void>(ownerKept);
+    return WriteWhole(fd, static_cast<const uint8_t*>(bytes), count) &&
+           fchmod(fd, info.st_mode & 07777) == 0 && fsync(fd) == 0;
 }
 
 }  // namespace
@@ -212,26 +296,23 @@ int ReplaceContents(const std::string& path, const void* bytes, uint32_t count) 
         return WriteFault;
     }
     size_t slash = path.find_last_of('/');
-    std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    std::string directory = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temporary = directory + "." + name + ".XXXXXX";
-    int fd = mkstemp(temporary.data());
+    RemoveStaleCopies(directory, name);
+    std::string copy = directory + "." + name + ".XXXXXX";
+    int fd = mkstemp(copy.data());
     if (fd < 0) {
         return WriteFault;
     }
-    // Owner and group are kept where the host allows it (a file of another owner becomes ours,
-    // which is not a failure); the permissions always.
-    bool ownerKept = fchown(fd, info.st_uid, info.st_gid) == 0;
-    static_cast<void>(ownerKept);
-    bool written = WriteWhole(fd, static_cast<const uint8_t*>(bytes), count) &&
-                   fchmod(fd, info.st_mode & 07777) == 0 && fsync(fd) == 0;
-    written = close(fd) == 0 && written;
-    if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
+    // Held until the copy has taken the file's place, so that no other writer takes it for stale.
+    LockWhole(fd);
+    if (!WriteCopy(fd, info, bytes, count) || rename(copy.c_str(), path.c_str()) != 0) {
+        unlink(copy.c_str());
+        close(fd);
         return WriteFault;
     }
-    SyncDirectory(directory);
-    return Ok;
+    bool synced = SyncDirectory(directory);
+    return close(fd) == 0 && synced ? Ok : WriteFault;
 }
 
 std::string CurrentDirectory() {

@@ -44,10 +44,21 @@ std::string ResolvedPath(const std::string& path);
 bool IsWritable(const std::string& path);
 // True while the path still names the file that was opened.
 bool SameFile(File* file, const std::string& path);
+// Opens the file at the (resolved) path for reading and writing with its lock held: the lock
+// every process takes to rewrite it, waited for while another holds it. The file opened is the
+// one the path names once the lock is held, so a rewrite made meanwhile is seen. Closing the
+// file gives the lock up. The codes of Open.
+int OpenLocked(const std::string& path, File*& file);
 // Replaces the contents of the file at the (resolved) path as one step: a complete new file is
-// written beside it, made durable and renamed over it, keeping its permissions. At every moment
-// the path names either the old or the new contents. Ok or WriteFault.
+// written beside it, made durable and renamed over it, keeping its permissions, and the folder
+// is made durable. At every moment the path names either the old or the new contents. Copies
+// that earlier writers left behind (ended before they could rename them) are removed first;
+// the caller holds the file's lock, so no other writer's copy is in the making. Ok or
+// WriteFault, also when the rename cannot be made durable.
 int ReplaceContents(const std::string& path, const void* bytes, uint32_t count);
+// A write beyond the host's limit on file sizes fails as a write error, where the host would
+// otherwise end the program without a word.
+void FailOversizeWrites();
 std::string CurrentDirectory();
 
 }  // namespace platform::files

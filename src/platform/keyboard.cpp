@@ -37,6 +37,7 @@ uint8_t ReadBuffer() {
         return keyboard.pendingScan;
     }
     while (BufferEmpty()) {
+        replay::Waiting();
         CurrentBackend().WaitForKey();
     }
     Entry entry = keyboard.ring[keyboard.head];
@@ -88,9 +89,7 @@ uint32_t RepeatIntervalMillis(uint8_t rate) {
 
 uint32_t RepeatDelayMillis(uint8_t delay) { return 250u * ((delay & 3u) + 1u); }
 
-int WaitingCount() {
-    return (keyboard.tail - keyboard.head + BufferSize + 1) % (BufferSize + 1);
-}
+int WaitingCount() { return (keyboard.tail - keyboard.head + BufferSize + 1) % (BufferSize + 1); }
 
 }  // namespace platform::keyboard
 

@@ -17,6 +17,8 @@ struct MachineState {
     bool installed = false;
     Faults faults;
     ExitHook exitHook = nullptr;
+    void (*quitHandler)() = nullptr;
+    bool quitAsked = false;
 };
 
 MachineState machine;
@@ -39,8 +41,20 @@ Faults& MachineFaults() { return machine.faults; }
 
 void SetExitHook(ExitHook hook) { machine.exitHook = hook; }
 
+void SetQuitHandler(void (*handler)()) { machine.quitHandler = handler; }
+
+void Quit() {
+    if (machine.quitAsked) {
+        return;
+    }
+    machine.quitAsked = true;
+    replay::AskQuit();
+}
+
 void ResetMachine() {
     machine.faults = Faults{};
+    machine.quitHandler = nullptr;
+    machine.quitAsked = false;
     detail::ResetKeyboard();
     detail::ResetVga();
     detail::ResetEmm();
@@ -59,5 +73,14 @@ void Exit(int code) {
     }
     std::exit(code);
 }
+
+namespace detail {
+void RunQuitHandler() {
+    if (machine.quitHandler == nullptr) {
+        Exit(0);
+    }
+    machine.quitHandler();
+}
+}  // namespace detail
 
 }  // namespace platform

@@ -17,13 +17,13 @@ struct JoystickReading {
 
 // What a backend supplies. Every entry is called by the machine, never by game code.
 struct Backend {
-    uint32_t (*ReadClock)();          // hundredths of a second since midnight
-    void (*BeforeKeyTest)();          // a key-waiting test is about to look at the buffer
-    void (*WaitForKey)();             // the buffer is empty and the program must wait
-    void (*Pause)(uint32_t millis);   // a timed pause
-    void (*DisplayWritten)();         // the display memory has changed
+    uint32_t (*ReadClock)();         // hundredths of a second since midnight
+    void (*BeforeKeyTest)();         // a key-waiting test is about to look at the buffer
+    void (*WaitForKey)();            // the buffer is empty and the program must wait
+    void (*Pause)(uint32_t millis);  // a timed pause
+    void (*DisplayWritten)();        // the display memory has changed
     JoystickReading (*ReadJoystick)();
-    void (*BeforeExit)(int code);     // the program is about to end
+    void (*BeforeExit)(int code);  // the program is about to end
 };
 
 // Machine configurations for tests: a display adapter older than VGA, no expanded-memory
@@ -45,6 +45,18 @@ void ResetMachine();
 
 // Ends the program with the exit code, after the backend has finished its work.
 [[noreturn]] void Exit(int code);
+
+// The game's orderly shut-down, run when the session is ended from outside: it ends the program,
+// or returns at once when a shut-down is already under way.
+void SetQuitHandler(void (*handler)());
+
+// The session is ended from outside (the window closed, a signal, a script's quit): the quit
+// handler runs, or the program ends with exit code 0 when there is none. It runs inside a device
+// call (a time-of-day reading, a key test or read, a joystick reading, a pause): asked for
+// between two calls (while the display is shown, say), it waits for the next one, so that a
+// recording can bring it back at the same place. Asked for again, it does nothing more. While a
+// recording plays back, it stops the playback instead.
+void Quit();
 
 // Called by Exit in place of ending the process, when set. The fuzz targets install one that
 // hands control back to the fuzzer, so that a fatal error line or a run-time error stop ends

@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/devices.h"
 #include "platform/machine.h"
 #include "platform/replay_file.h"
 
@@ -14,9 +16,14 @@ namespace platform::replay {
 namespace {
 
 constexpr size_t BlockBytes = 16 * 1024;
-constexpr uint32_t BlockHundredths = 100;  // a block at least every second of play
+using SteadyClock = std::chrono::steady_clock;
+
+// A block at least every second of recorded time of day, and every second of real time on the
+// host's own clock, whatever the game is doing (the title reads no clock).
+constexpr uint32_t BlockHundredths = 100;
+constexpr auto BlockRealTime = std::chrono::seconds(1);
 constexpr uint32_t PaceStepMillis = 10;
-constexpr size_t TokenRoom = 64;  // more than the longest token, so a crash need not allocate
+constexpr size_t TokenRoom = 64;  // more than a crash's FlushRun adds, so it need not allocate
 constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr size_t CrashSignalCount = sizeof CrashSignals / sizeof CrashSignals[0];
 
@@ -30,11 +37,15 @@ struct ReplayState {
     bool inCall = false;  // a call is with the backend
     Call call = Call::Clock;
     uint64_t input = 0;
+    bool quitPending = false;  // asked for between two calls: it comes with the next one
+    uint64_t checkpoints = 0;  // checkpoints reached so far
     // recording
     std::FILE* file = nullptr;
     StreamEncoder encoder;
     uint64_t blockStartCall = 0;
     uint32_t blockStartClock = 0;
+    bool blockPending = false;  // tokens not yet written out
+    SteadyClock::time_point pendingSince{};
     bool writeFailed = false;
     bool crashHandlers = false;
     struct sigaction previous[CrashSignalCount] {};
@@ -46,6 +57,7 @@ struct ReplayState {
     uint32_t recordedStart = 0;
     uint32_t realStart = 0;
     bool reachedEnd = false;  // the recorded session ended during the call being made
+    bool stopped = false;     // the playback was stopped from outside (its window closed)
     int failure = 0;          // the exit code of a failed playback
 };
 
@@ -88,10 +100,17 @@ void FailMismatch(const std::string& text, const std::string& where = Where()) {
     Exit(MismatchExit);
 }
 
+void QuitDuringCall();
+
+// A quit asked for since the last call comes with this one.
 void BeginCall(Call kind, uint64_t input) {
     replay.inCall = true;
     replay.call = kind;
     replay.input = input;
+    if (replay.quitPending) {
+        replay.quitPending = false;
+        QuitDuringCall();
+    }
 }
 
 void EndCall() { replay.inCall = false; }
@@ -103,15 +122,17 @@ void TakeClock(uint32_t t) {
 
 void RemoveCrashHandlers();
 
-// A new session keeps only the game's summary provider.
+// A new session keeps only the game's summary provider and a quit that is still to come.
 void StartAfresh() {
     RemoveCrashHandlers();
     if (replay.file != nullptr) {
         std::fclose(replay.file);
     }
     std::string (*summary)() = replay.summary;
+    bool quitPending = replay.quitPending;
     replay = ReplayState{};
     replay.summary = summary;
+    replay.quitPending = quitPending;
 }
 
 // ---- recording
@@ -148,6 +169,38 @@ void WriteBlock() {
     replay.encoder.out.clear();
     replay.blockStartCall = replay.encoder.count;
     replay.blockStartClock = replay.clock;
+    replay.blockPending = false;
+}
+
+// The tokens always have room for the longest one, so that a crash need not allocate.
+void KeepRoom() {
+    if (replay.encoder.out.capacity() - replay.encoder.out.size() < TokenRoom) {
+        replay.encoder.out.reserve(replay.encoder.out.size() * 2 + TokenRoom);
+    }
+}
+
+// Something was added to the block: it goes out when it is big or old enough.
+void Added() {
+    SteadyClock::time_point now = SteadyClock::now();
+    if (!replay.blockPending) {
+        replay.blockPending = true;
+        replay.pendingSince = now;
+    }
+    uint32_t blockAge =
+        (replay.clock + HundredthsPerDay - replay.blockStartClock) % HundredthsPerDay;
+    if (replay.encoder.out.size() >= BlockBytes || blockAge >= BlockHundredths ||
+        now - replay.pendingSince >= BlockRealTime) {
+        WriteBlock();
+    }
+    KeepRoom();
+}
+
+// Before a wait of the machine: the block goes out if it would grow too old during the wait.
+void WriteBeforeWait(std::chrono::milliseconds wait) {
+    if (replay.mode == Mode::Recording && replay.blockPending &&
+        SteadyClock::now() + wait - replay.pendingSince >= BlockRealTime) {
+        WriteBlock();
+    }
 }
 
 void WriteRaw(int fd, const uint8_t* data, size_t size) {
@@ -221,14 +274,24 @@ void Record(Call kind, uint64_t value) {
     }
     ++replay.calls;
     Encode(replay.encoder, symbol);
-    uint32_t blockAge =
-        (replay.clock + HundredthsPerDay - replay.blockStartClock) % HundredthsPerDay;
-    if (replay.encoder.out.size() >= BlockBytes || blockAge >= BlockHundredths) {
-        WriteBlock();
+    Added();
+}
+
+// The session is ended from outside during the call in progress: the recording says so, and
+// the game's shut-down runs. Should that return (a shut-down already under way), the call goes
+// on.
+void QuitDuringCall() {
+    Call kind = replay.call;
+    uint64_t input = replay.input;
+    if (replay.mode == Mode::Recording) {
+        EncodeQuit(replay.encoder, kind, input);
+        Added();
     }
-    if (replay.encoder.out.capacity() - replay.encoder.out.size() < TokenRoom) {
-        replay.encoder.out.reserve(replay.encoder.out.size() * 2 + TokenRoom);
-    }
+    replay.inCall = false;
+    detail::RunQuitHandler();
+    replay.inCall = true;
+    replay.call = kind;
+    replay.input = input;
 }
 
 int FinishRecording(int code) {
@@ -280,20 +343,65 @@ uint64_t ValueOf(const Symbol& symbol) {
     Exit(RecordingExit);
 }
 
+std::string CheckpointName(uint64_t number, const std::string& label) {
+    return "checkpoint " + std::to_string(number) + ", " + label;
+}
+
+// What the recording holds where the program made something else; "" for a call.
+std::string RecordedInstead(Next next, const Symbol& symbol) {
+    const StreamDecoder& decoder = replay.decoder;
+    switch (next) {
+        case Next::Symbol:
+            return A(symbol.kind);
+        case Next::Quit:
+            return "an end from outside (during " + A(decoder.ending.call) + ")";
+        case Next::Checkpoint:
+            return CheckpointName(replay.checkpoints + 1, decoder.checkpoint.label);
+        default:
+            return "";
+    }
+}
+
+[[noreturn]] void Damaged(const std::string& where) {
+    Fail(RecordingExit, "the recording is damaged " + where);
+    Exit(RecordingExit);
+}
+
+// The recorded session was ended from outside during this call: the game's shut-down runs here
+// too. It comes back only if the shut-down returned at once; the call then goes on.
+void BringQuit(Call kind, uint64_t input) {
+    const Ending& quit = replay.decoder.ending;
+    if (quit.call != kind || (kind == Call::Pause && quit.input != input)) {
+        StopMismatch("the program made " + A(kind) + " where the recorded session was ended " +
+                     "from outside during " + A(quit.call) +
+                     (quit.call == Call::Pause ? " of " + std::to_string(quit.input) + " ms" : ""));
+    }
+    --replay.calls;  // the shut-down's own calls come first
+    detail::RunQuitHandler();
+    ++replay.calls;
+}
+
 // The recorded value of the call the program is making, which must be the recorded call.
 uint64_t NextRecorded(Call kind, uint64_t input) {
     ++replay.calls;
     Symbol symbol;
-    switch (DecodeNext(replay.decoder, symbol)) {
+    Next next = DecodeNext(replay.decoder, symbol);
+    for (; next == Next::Quit; next = DecodeNext(replay.decoder, symbol)) {
+        BringQuit(kind, input);
+    }
+    switch (next) {
         case Next::Symbol:
             break;
+        case Next::Checkpoint:
+            StopMismatch("the program made " + A(kind) + " where the recording has " +
+                         RecordedInstead(next, symbol));
         case Next::End:
             PastTheEnd(kind, input);
         case Next::OutOfData:
             PastTheCut(std::string("made ") + A(kind));
+        case Next::Quit:
         case Next::Corrupt:
-            Fail(RecordingExit, "the recording is damaged " + Where());
-            Exit(RecordingExit);
+            Damaged(Where());
     }
     if (symbol.kind != kind) {
         StopMismatch("the program made " + A(kind) + " where the recording has " + A(symbol.kind));
@@ -340,8 +448,9 @@ void CheckProgramEnd(int code) {
     Next next = DecodeNext(replay.decoder, symbol);
     const Ending& ending = replay.decoder.ending;
     std::string ended = "the program ended with exit code " + std::to_string(code);
-    if (next == Next::Symbol) {
-        FailMismatch(ended + " where the recording goes on with " + A(symbol.kind), Where("after"));
+    if (next == Next::Symbol || next == Next::Quit || next == Next::Checkpoint) {
+        FailMismatch(ended + " where the recording goes on with " + RecordedInstead(next, symbol),
+                     Where("after"));
     } else if (next == Next::OutOfData) {
         Fail(RecordingExit, "the recording is cut short at call " +
                                 std::to_string(replay.recording.calls) + ": " + ended +
@@ -363,7 +472,7 @@ int FinishPlayback(int code) {
         PrintSummary("played to the end: the session ended during call " +
                          std::to_string(replay.calls) + ", " + A(replay.decoder.ending.call),
                      code);
-    } else if (replay.failure == 0 && replay.inCall) {
+    } else if (replay.failure == 0 && (replay.stopped || replay.inCall)) {
         PrintSummary("playback stopped at call " + std::to_string(replay.calls) + " of " +
                          std::to_string(replay.recording.calls),
                      code);
@@ -376,6 +485,73 @@ int FinishPlayback(int code) {
         }
     }
     return replay.failure != 0 ? replay.failure : code;
+}
+
+std::string Named(const std::string& name, const CheckValue* value) {
+    return value == nullptr ? "no " + name : name + " " + std::to_string(value->value);
+}
+
+const CheckValue* Find(const std::vector<CheckValue>& values, const std::string& name) {
+    for (const CheckValue& value : values) {
+        if (value.name == name) {
+            return &value;
+        }
+    }
+    return nullptr;
+}
+
+// Every value that differs, "score 28 where the recording has 26"; "" when none does.
+std::string Differences(const Checkpoint& recorded, const Checkpoint& here) {
+    std::string text;
+    auto add = [&](const std::string& name) {
+        const CheckValue* now = Find(here.values, name);
+        const CheckValue* then = Find(recorded.values, name);
+        if (now == nullptr || then == nullptr || now->value != then->value) {
+            text += (text.empty() ? "" : ", ") + Named(name, now) + " where the recording has " +
+                    (then == nullptr ? "none" : std::to_string(then->value));
+        }
+    };
+    for (const CheckValue& value : recorded.values) {
+        add(value.name);
+    }
+    for (const CheckValue& value : here.values) {
+        if (Find(recorded.values, value.name) == nullptr) {
+            add(value.name);
+        }
+    }
+    return text;
+}
+
+// The program reached a checkpoint: a recording that has them must have this one here.
+void CompareCheckpoint(const Checkpoint& here) {
+    if (replay.recording.header.version < 2) {
+        return;  // made before recordings had checkpoints
+    }
+    std::string reached = CheckpointName(replay.checkpoints, here.label);
+    std::string where = "at " + reached + " (after call " + std::to_string(replay.calls) + ", " +
+                        TimeReached() + ")";
+    Symbol symbol;
+    Next next = DecodeNext(replay.decoder, symbol);
+    std::string difference;
+    if (next == Next::Checkpoint) {
+        const Checkpoint& recorded = replay.decoder.checkpoint;
+        difference = recorded.label != here.label ? "the program reached " + here.label +
+                                                        " where the recording has " + recorded.label
+                                                  : Differences(recorded, here);
+    } else if (next == Next::Symbol || next == Next::Quit) {
+        difference =
+            "the program reached it where the recording has " + RecordedInstead(next, symbol);
+    } else if (next == Next::End) {
+        difference = "the program goes on past the end of the recorded session";
+    } else if (next == Next::OutOfData) {
+        PastTheCut("reached " + reached);
+    } else {
+        Damaged(where);
+    }
+    if (!difference.empty()) {
+        FailMismatch(difference, where);
+        Exit(MismatchExit);
+    }
 }
 
 bool MarkAll(const std::vector<DataFile>& files, std::vector<DataFileMark>& marks,
@@ -471,14 +647,13 @@ bool StartPlayback(const std::string& path, const std::vector<DataFile>& files, 
 void SetSummaryProvider(std::string (*provider)()) { replay.summary = provider; }
 
 uint64_t Reading(Call kind, uint64_t (*live)()) {
-    if (replay.mode == Mode::Off) {
-        return live();
-    }
-    if (replay.mode == Mode::Recording) {
+    if (replay.mode != Mode::Playing) {
         BeginCall(kind, 0);
         uint64_t value = live();
         EndCall();
-        Record(kind, value);
+        if (replay.mode == Mode::Recording) {
+            Record(kind, value);
+        }
         return value;
     }
     uint64_t value = NextRecorded(kind, 0);
@@ -498,19 +673,43 @@ uint64_t Reading(Call kind, uint64_t (*live)()) {
 }
 
 void Pause(uint32_t millis, void (*live)(uint32_t)) {
-    if (replay.mode == Mode::Off) {
-        live(millis);
-        return;
-    }
     if (replay.mode == Mode::Playing) {
         NextRecorded(Call::Pause, millis);
     }
     BeginCall(Call::Pause, millis);
+    WriteBeforeWait(std::chrono::milliseconds(millis));
     live(millis);
     EndCall();
     if (replay.mode == Mode::Recording) {
         Record(Call::Pause, millis);
     }
+}
+
+void AskQuit() {
+    if (replay.mode == Mode::Playing) {
+        replay.stopped = true;
+        Exit(0);
+    }
+    if (replay.inCall) {
+        QuitDuringCall();
+    } else {
+        replay.quitPending = true;
+    }
+}
+
+void Waiting() { WriteBeforeWait(std::chrono::milliseconds(0)); }
+
+void TakeCheckpoint(const Checkpoint& checkpoint) {
+    if (replay.mode == Mode::Off) {
+        return;
+    }
+    ++replay.checkpoints;
+    if (replay.mode == Mode::Playing) {
+        CompareCheckpoint(checkpoint);
+        return;
+    }
+    EncodeCheckpoint(replay.encoder, checkpoint);
+    Added();
 }
 
 int Finish(int code) {

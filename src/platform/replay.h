@@ -2,7 +2,9 @@
 // machine gave it is enough: every time-of-day reading, key test, key read, joystick reading
 // and pause goes through the hooks below. While recording they are written to a file; while
 // playing back every one returns the recorded value, live input is ignored, and a call that
-// differs from the recorded one stops the playback with a report of where.
+// differs from the recorded one stops the playback with a report of where. The session being
+// ended from outside (the window closed) is recorded at the call it came during and brought
+// back there; checkpoints of the game's state are recorded and compared.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +44,17 @@ void SetSummaryProvider(std::string (*provider)());
 // Device hooks: a reading the backend gives through live(), and a pause.
 uint64_t Reading(Call kind, uint64_t (*live)());
 void Pause(uint32_t millis, void (*live)(uint32_t));
+
+// The session is asked to end from outside (see platform::Quit): during a call it comes at once,
+// between two calls at the next one; while playing back it stops the playback.
+void AskQuit();
+
+// A call is waiting for the machine (a key read with no key yet): the calls recorded so far
+// still go out on time.
+void Waiting();
+
+// A checkpoint reported by the game: recorded, or compared with the recorded one.
+void TakeCheckpoint(const Checkpoint& checkpoint);
 
 // The program is ending with the code: ends the recording, or checks that the recorded
 // session ended here too. Gives the exit code to use.

@@ -89,10 +89,10 @@ bool ReadHeader(Reader& reader, Header& header, std::string& error) {
         return false;
     }
     header.version = static_cast<uint16_t>(version);
-    if (header.version != FormatVersion) {
+    if (header.version < OldestFormatVersion || header.version > FormatVersion) {
         error = "recording format version " + std::to_string(header.version) +
-                " is not one this program plays (it plays version " +
-                std::to_string(FormatVersion) + ")";
+                " is not one this program plays (it plays versions " +
+                std::to_string(OldestFormatVersion) + " to " + std::to_string(FormatVersion) + ")";
         return false;
     }
     if (!ReadHeaderFields(reader, header)) {

@@ -11,7 +11,8 @@
 namespace platform::replay {
 
 constexpr uint8_t Magic[8] = {'R', 'B', 'X', '3', 'R', 'E', 'C', 0x1A};
-constexpr uint16_t FormatVersion = 1;
+constexpr uint16_t FormatVersion = 2;        // written: checkpoints and quits in the stream
+constexpr uint16_t OldestFormatVersion = 1;  // still played: no checkpoints
 constexpr uint8_t TagBlock = 'B';
 constexpr size_t LargestBlock = size_t{1} << 20;
 

@@ -1,6 +1,7 @@
 #include "platform/replay_stream.h"
 
 #include <bit>
+#include <utility>
 
 namespace platform::replay {
 namespace {
@@ -8,14 +9,15 @@ namespace {
 constexpr uint64_t MinRun = 2;  // one call alone is shorter written out in full
 constexpr uint64_t LongestRun = uint64_t{1} << 48;
 
-enum class TokenKind { Call, Run, End };
+enum class TokenKind { Call, Run, End, Quit, Checkpoint };
 
 struct Token {
     TokenKind kind = TokenKind::Call;
     Symbol symbol;
     uint32_t distance = 0;
     uint64_t length = 0;
-    Ending ending;
+    Ending ending;  // of an end, or the call a quit came during
+    Checkpoint checkpoint;
 };
 
 uint64_t LargestPayload(Call kind) {
@@ -49,6 +51,52 @@ bool ReadCall(const uint8_t* data, size_t size, size_t& offset, uint8_t tag, Sym
     return true;
 }
 
+// The call a session was ended during: its kind and its input.
+bool ReadCallInProgress(const uint8_t* data, size_t size, size_t& offset, Ending& ending) {
+    if (offset >= size || !IsCall(data[offset])) {
+        return false;
+    }
+    ending.duringCall = true;
+    ending.call = static_cast<Call>(data[offset++]);
+    return GetNumber(data, size, offset, ending.input);
+}
+
+bool ReadCheckText(const uint8_t* data, size_t size, size_t& offset, std::string& text) {
+    uint64_t length = 0;
+    if (!GetNumber(data, size, offset, length) || length > LongestCheckText ||
+        size - offset < length) {
+        return false;
+    }
+    text.assign(reinterpret_cast<const char*>(data + offset), length);
+    offset += length;
+    return true;
+}
+
+bool ReadCheckpoint(const uint8_t* data, size_t size, size_t& offset, Checkpoint& checkpoint,
+                    std::string& reason) {
+    uint64_t count = 0;
+    if (!ReadCheckText(data, size, offset, checkpoint.label) ||
+        !GetNumber(data, size, offset, count) || count > MostCheckValues) {
+        reason = "a malformed checkpoint";
+        return false;
+    }
+    checkpoint.values.resize(count);
+    for (CheckValue& value : checkpoint.values) {
+        if (!ReadCheckText(data, size, offset, value.name) ||
+            !GetNumber(data, size, offset, value.value)) {
+            reason = "a malformed checkpoint";
+            return false;
+        }
+    }
+    return true;
+}
+
+void PutCheckText(std::vector<uint8_t>& out, const std::string& text) {
+    size_t length = text.size() < LongestCheckText ? text.size() : LongestCheckText;
+    PutNumber(out, length);
+    out.insert(out.end(), text.begin(), text.begin() + static_cast<long>(length));
+}
+
 bool ReadEnding(const uint8_t* data, size_t size, size_t& offset, Ending& ending,
                 std::string& reason) {
     uint64_t flags = 0;
@@ -57,17 +105,9 @@ bool ReadEnding(const uint8_t* data, size_t size, size_t& offset, Ending& ending
         reason = "a malformed end record";
         return false;
     }
-    ending.duringCall = flags == 1;
-    if (ending.duringCall) {
-        if (offset >= size || !IsCall(data[offset])) {
-            reason = "an end record names no call";
-            return false;
-        }
-        ending.call = static_cast<Call>(data[offset++]);
-        if (!GetNumber(data, size, offset, ending.input)) {
-            reason = "a malformed end record";
-            return false;
-        }
+    if (flags == 1 && !ReadCallInProgress(data, size, offset, ending)) {
+        reason = "an end record names no call";
+        return false;
     }
     if (!GetNumber(data, size, offset, code) || code > 0xFF) {
         reason = "an end record without a valid exit code";
@@ -100,6 +140,18 @@ bool ReadToken(const uint8_t* data, size_t size, size_t& offset, Token& token,
     if (tag == TagEnd) {
         token.kind = TokenKind::End;
         return ReadEnding(data, size, offset, token.ending, reason);
+    }
+    if (tag == TagQuit) {
+        token.kind = TokenKind::Quit;
+        if (!ReadCallInProgress(data, size, offset, token.ending)) {
+            reason = "a quit record names no call";
+            return false;
+        }
+        return true;
+    }
+    if (tag == TagCheckpoint) {
+        token.kind = TokenKind::Checkpoint;
+        return ReadCheckpoint(data, size, offset, token.checkpoint, reason);
     }
     reason = "an unknown token";
     return false;
@@ -164,9 +216,7 @@ const char* CallName(Call kind) {
     return "unknown call";
 }
 
-bool IsCall(uint8_t tag) {
-    return tag >= 1 && tag <= 6;
-}
+bool IsCall(uint8_t tag) { return tag >= 1 && tag <= 6; }
 
 // Greedy: the calls since runStart are held back while some distance still repeats all of
 // them; when none does, they are written out as one run and the call starts afresh.
@@ -218,6 +268,26 @@ void EncodeEnd(StreamEncoder& encoder, const Ending& ending) {
     PutNumber(encoder.out, ending.code);
 }
 
+void EncodeQuit(StreamEncoder& encoder, Call call, uint64_t input) {
+    FlushRun(encoder);
+    encoder.out.push_back(TagQuit);
+    encoder.out.push_back(static_cast<uint8_t>(call));
+    PutNumber(encoder.out, input);
+}
+
+void EncodeCheckpoint(StreamEncoder& encoder, const Checkpoint& checkpoint) {
+    FlushRun(encoder);
+    encoder.out.push_back(TagCheckpoint);
+    PutCheckText(encoder.out, checkpoint.label);
+    size_t count =
+        checkpoint.values.size() < MostCheckValues ? checkpoint.values.size() : MostCheckValues;
+    PutNumber(encoder.out, count);
+    for (size_t i = 0; i < count; ++i) {
+        PutCheckText(encoder.out, checkpoint.values[i].name);
+        PutNumber(encoder.out, checkpoint.values[i].value);
+    }
+}
+
 void StartDecoding(StreamDecoder& decoder, const uint8_t* data, size_t size) {
     decoder = StreamDecoder{};
     decoder.data = data;
@@ -237,6 +307,14 @@ Next DecodeNext(StreamDecoder& decoder, Symbol& symbol) {
         if (token.kind == TokenKind::End) {
             decoder.ending = token.ending;
             return Next::End;
+        }
+        if (token.kind == TokenKind::Quit) {
+            decoder.ending = token.ending;
+            return Next::Quit;
+        }
+        if (token.kind == TokenKind::Checkpoint) {
+            decoder.checkpoint = std::move(token.checkpoint);
+            return Next::Checkpoint;
         }
         if (token.kind == TokenKind::Call) {
             symbol = token.symbol;
@@ -275,7 +353,7 @@ bool CheckTokens(const uint8_t* data, size_t size, uint64_t& calls, bool& ended,
                 return false;
             }
             calls += token.length;
-        } else {
+        } else if (token.kind == TokenKind::End) {
             ended = true;
         }
     }

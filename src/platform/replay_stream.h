@@ -1,7 +1,8 @@
 // The stream of device calls inside a recording: every call the program made, in order, as a
 // compact run of tokens. A token is one call written out in full, a run that repeats the calls
 // of the last D calls N times over (so alternating calls, steady clock steps and long quiet
-// stretches collapse into one token), or the end of the session.
+// stretches collapse into one token), the session being ended from outside (the window closed)
+// during a call, a checkpoint of the game's state, or the end of the session.
 #pragma once
 
 #include <cstddef>
@@ -43,8 +44,25 @@ struct Ending {
     uint32_t code = 0;        // the exit code
 };
 
+// A checkpoint: where the game stood at a moment every run of the session reaches (a level's
+// end), as named values, so that a playback can say which of them differs.
+struct CheckValue {
+    std::string name;
+    uint64_t value = 0;
+    bool operator==(const CheckValue&) const = default;
+};
+struct Checkpoint {
+    std::string label;
+    std::vector<CheckValue> values;
+    bool operator==(const Checkpoint&) const = default;
+};
+constexpr size_t LongestCheckText = 64;  // a label's or a value name's bytes
+constexpr size_t MostCheckValues = 64;
+
 constexpr uint8_t TagRun = 0x10;
 constexpr uint8_t TagEnd = 0x20;
+constexpr uint8_t TagQuit = 0x30;
+constexpr uint8_t TagCheckpoint = 0x40;
 constexpr uint32_t Window = 64;  // a run repeats at most the last 64 calls
 constexpr size_t HistorySize = 128;
 
@@ -60,8 +78,13 @@ void Encode(StreamEncoder& encoder, Symbol symbol);
 // Writes out the calls still held back; the next call starts a fresh run.
 void FlushRun(StreamEncoder& encoder);
 void EncodeEnd(StreamEncoder& encoder, const Ending& ending);
+// The session is ended from outside during a call (its kind and input): the game's shut-down
+// follows, and the call itself is never finished unless that shut-down returns at once.
+void EncodeQuit(StreamEncoder& encoder, Call call, uint64_t input);
+// Texts longer than LongestCheckText and values past MostCheckValues are left out.
+void EncodeCheckpoint(StreamEncoder& encoder, const Checkpoint& checkpoint);
 
-enum class Next { Symbol, End, OutOfData, Corrupt };
+enum class Next { Symbol, Quit, Checkpoint, End, OutOfData, Corrupt };
 
 struct StreamDecoder {
     const uint8_t* data = nullptr;
@@ -71,7 +94,8 @@ struct StreamDecoder {
     uint64_t count = 0;     // calls decoded so far
     uint32_t distance = 0;  // the run being played
     uint64_t left = 0;      // its calls still to come
-    Ending ending;          // after Next::End
+    Ending ending;          // after Next::End; after Next::Quit, the call it came during
+    Checkpoint checkpoint;  // after Next::Checkpoint
 };
 
 void StartDecoding(StreamDecoder& decoder, const uint8_t* data, size_t size);

@@ -46,4 +46,6 @@ uint16_t Random(uint16_t n) {
 
 void ResetRandom() { generator = RandomState{}; }
 
+uint32_t GeneratorState() { return generator.state; }
+
 }  // namespace support

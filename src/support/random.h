@@ -12,4 +12,7 @@ uint16_t Random(uint16_t n);
 // Back to the fixed seed: the state of program start.
 void ResetRandom();
 
+// The generator's state: the same after the same draws.
+uint32_t GeneratorState();
+
 }  // namespace support

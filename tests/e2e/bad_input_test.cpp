@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <thread>
 
 #include "game_run.h"
 
@@ -92,6 +93,14 @@ void Sparse(const GameDir& dir, const char* name, uintmax_t bytes) {
     fs::resize_file(dir / name, bytes);
 }
 
+// The first level's exit, open, beside its start.
+void OpenExitBeside(const GameDir& dir) {
+    std::string level = BuiltFile("rombix3.DAT");
+    level[CellOffset(level, 1)] = 26;
+    level[CellOffset(level, 1) + 1] = 0;
+    Put(dir, "rombix3.DAT", level);
+}
+
 const std::string Terminated = "\n\nProgram terminated";
 
 const Case LevelFileCases[] = {
@@ -140,14 +149,23 @@ const Case LevelFileCases[] = {
      0, "Thank you for playing Rombix 3!"},
     {"level file over 4 GiB", [](const GameDir& d) { Huge(d, "rombix3.DAT"); }, 100,
      "Runtime error 100: Disk read error", "", PlayAndQuit, LevelFile::SameSize},
-    {"a completed level",
+    {"a completed level", OpenExitBeside, 0, "Thank you for playing Rombix 3!", "", CompleteAndQuit,
+     LevelFile::BestScoreOnly},
+    {"a copy left beside the level file by a game ended during its write",
      [](const GameDir& d) {
-         std::string level = BuiltFile("rombix3.DAT");
-         level[CellOffset(level, 1)] = 26;  // the open exit beside the start
-         level[CellOffset(level, 1) + 1] = 0;
-         Put(d, "rombix3.DAT", level);
+         OpenExitBeside(d);
+         Put(d, ".rombix3.DAT.k1LLed", BuiltFile("rombix3.DAT").substr(0, 9000));
      },
      0, "Thank you for playing Rombix 3!", "", CompleteAndQuit, LevelFile::BestScoreOnly},
+    {"a file-size limit below the level file's size", OpenExitBeside, 101,
+     "Runtime error 101: Disk write error", "", CompleteAndQuit, LevelFile::Unchanged,
+     "ulimit -f 16 && "},
+    // The new file is in place, but the folder cannot be made to keep it. (The sanitizer build's
+    // leak check cannot run under the tracer that fails the call.)
+    {"the sync of the folder after the write failing", OpenExitBeside, 101,
+     "Runtime error 101: Disk write error", "", CompleteAndQuit, LevelFile::BestScoreOnly,
+     "LSAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null -P . -e trace=fsync "
+     "-e inject=fsync:error=EIO env "},
 };
 
 const Case ArtCases[] = {
@@ -272,6 +290,15 @@ const Case GameDirectoryCases[] = {
      PlayAndQuit, LevelFile::Unchanged, NoHome + "XDG_DATA_HOME=data "},
 };
 
+// The copies of the level file that its writes make beside it, and rename or remove.
+int CopiesOfTheLevelFile(const GameDir& dir) {
+    int copies = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        copies += entry.path().filename().string().rfind(".rombix3.DAT.", 0) == 0 ? 1 : 0;
+    }
+    return copies;
+}
+
 void RunCases(const Case* cases, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         const Case& c = cases[i];
@@ -287,7 +314,8 @@ void RunCases(const Case* cases, size_t count) {
         ProgramResult run;
         dir.Write("s.txt", c.script);
         if (c.options.empty()) {
-            run = RunProgram(dir.path(), "--headless --script s.txt", "PATH=/nonexistent");
+            run = RunProgram(dir.path(), "--headless --script s.txt",
+                             c.environment + "PATH=/nonexistent");
         } else {
             run = RunProgram(dir.path(), c.options, c.environment + "PATH=/nonexistent");
         }
@@ -298,6 +326,7 @@ void RunCases(const Case* cases, size_t count) {
             EXPECT_EQ((run.out + run.err).find(c.absent), std::string::npos)
                 << c.input << ": " << run.out << run.err;
         }
+        EXPECT_EQ(CopiesOfTheLevelFile(dir), 0) << c.input;
         uintmax_t sizeAfter = fs::is_regular_file(level) ? fs::file_size(level) : 0;
         EXPECT_EQ(sizeAfter, size) << c.input;
         if (huge) {
@@ -316,6 +345,46 @@ void RunCases(const Case* cases, size_t count) {
 }
 
 TEST(BadInput, TheLevelFile) { RunCases(LevelFileCases, std::size(LevelFileCases)); }
+
+// The exit code of a headless run of the script; what it said is kept beside the script.
+int RunScript(const GameDir& dir, const std::string& script) {
+    std::string command = "cd '" + dir.path() +
+                          "' && PATH=/nonexistent '" ROMBIX3_BINARY "' --headless --script " +
+                          script + " >" + script + ".out 2>&1 </dev/null";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+uint16_t StoredBestScore(const GameDir& dir, int level) {
+    std::string bytes = ReadWholeFile(dir / "rombix3.DAT");
+    size_t at = static_cast<size_t>(level) * game::LevelRecordSize;
+    return static_cast<uint16_t>(static_cast<uint8_t>(bytes.at(at)) |
+                                 static_cast<uint8_t>(bytes.at(at + 1)) << 8);
+}
+
+// Two games on one game directory complete levels 1 and 2 at about the same moment, round
+// after round: both best scores are kept every time.
+TEST(BadInput, TwoGamesAtOnceOnOneGameDirectory) {
+    GameDir dir;
+    const std::vector<std::string> exitBeside = {"####", "#P@#", "####"};
+    const std::string toNextLevel = "wait 200\nkey right\nwait 300\nkey enter\nwait 300\n";
+    const std::string quit = "key esc\nwait 20\nkey Y\nwait 100\n";
+    dir.Write("one.txt", std::string(AtTitle) + "key enter\n" + toNextLevel + quit);
+    dir.Write("two.txt", std::string(AtTitle) + "key p\nwait 100\ntype TWO\nwait 5\nkey enter\n" +
+                             toNextLevel + quit);
+    for (int round = 0; round < 20; ++round) {
+        dir.Levels({{"ONE", 100, exitBeside}, {"TWO", 100, exitBeside}, {"END", 100, exitBeside}});
+        int first = -1;
+        std::thread other([&] { first = RunScript(dir, "one.txt"); });
+        int second = RunScript(dir, "two.txt");
+        other.join();
+        ASSERT_EQ(first, 0) << "round " << round << "\n" << ReadWholeFile(dir / "one.txt.out");
+        ASSERT_EQ(second, 0) << "round " << round << "\n" << ReadWholeFile(dir / "two.txt.out");
+        ASSERT_GT(StoredBestScore(dir, 0), 0) << "round " << round;
+        ASSERT_GT(StoredBestScore(dir, 1), 0) << "round " << round;
+        ASSERT_EQ(StoredBestScore(dir, 2), 0) << "round " << round;
+    }
+}
 
 TEST(BadInput, TheSpriteFontAndPictureFiles) { RunCases(ArtCases, std::size(ArtCases)); }
 

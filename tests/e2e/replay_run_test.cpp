@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "game_run.h"
 #include "machine_fixture.h"
 #include "platform/joystick.h"
 #include "platform/keyboard.h"
@@ -66,6 +67,11 @@ TEST(ReplayRun, ARecordedSessionReplaysHeadlessToTheSameOutputTraceAndScreen) {
         {"the script ends while the game waits", "wait 20\n", true},
         {"joystick and typing", "joy 0 0 0\nwait 30\ntype p\nwait 30\nkey #27\nwait 100\n", true},
         {"no level file", "wait 10\nkey a\nwait 10\n", false},
+        // As the window's closing ends a session: the game's shut-down runs.
+        {"quit at the title", "wait 300\nquit\n", true},
+        {"quit in play", "wait 300\nkey enter\nwait 100\nkey right\nwait 50\nquit\n", true},
+        {"quit while the game shuts down", "wait 300\nkey esc\nwait 50\nkey y\nwait 5\nquit\n",
+         true},
     };
     for (const Session& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,7 +143,7 @@ TEST(ReplayRun, ABrokenRecordingIsReportedWithWhereAndExitSix) {
          "rombix3: r.rec: not a recording (it does not begin with the recording mark)"},
         {"a later format", [](std::string& b) { b[8] = 9; },
          "rombix3: r.rec: recording format version 9 is not one this program plays (it plays "
-         "version 1)"},
+         "versions 1 to 2)"},
         {"a damaged block", [](std::string& b) { b[b.size() - 9] ^= 0x20; },
          "a block fails its check"},
         {"cut short", [](std::string& b) { b.pop_back(); },
@@ -216,6 +222,80 @@ TEST_F(ReplayMismatch, AProgramThatDoesNotMakeTheRecordedCallsIsStoppedWithExitF
                                   std::string(c.message)),
                   std::string::npos)
             << played.err;
+    }
+}
+
+// The recording with one value of a checkpoint changed from one byte to another, as a program
+// with other rules would have recorded it; every block's check made good again.
+std::string WithCheckpointValue(const std::string& bytes, const std::string& label,
+                                const std::string& name, char from, char to) {
+    using namespace platform::replay;
+    std::vector<uint8_t> raw(bytes.begin(), bytes.end());
+    Recording parsed;
+    std::string error;
+    EXPECT_TRUE(ParseRecording(raw, parsed, error)) << error;
+    std::string out = bytes;
+    size_t at = EncodeHeader(parsed.header).size();
+    while (at < out.size()) {
+        size_t offset = at + 1;
+        uint64_t length = 0;
+        uint64_t calls = 0;
+        GetNumber(raw.data(), raw.size(), offset, length);
+        GetNumber(raw.data(), raw.size(), offset, calls);
+        std::string tokens = out.substr(offset, length);
+        size_t checkpoint = tokens.find(char(label.size()) + label);
+        size_t value = tokens.find(char(name.size()) + name + from, checkpoint);
+        if (checkpoint != std::string::npos && value != std::string::npos) {
+            out[offset + value + 1 + name.size()] = to;
+            uint64_t check =
+                Fnv1a64(reinterpret_cast<const uint8_t*>(out.data()) + at, offset + length - at);
+            for (int i = 0; i < 8; ++i) {
+                out[offset + length + i] = static_cast<char>(check >> (8 * i));
+            }
+        }
+        at = offset + length + 8;
+    }
+    return out;
+}
+
+TEST(ReplayRun, ARuleChangeThatKeepsTheCallsStopsAtTheLevelsEndBeforeItsScoreIsWritten) {
+    GameDir dir;
+    TestLevel quick = {"ROOM", 12, {"#######", "#P::*E#", "#######"}};
+    dir.Levels({quick, quick});
+    std::string levels = ReadWholeFile(dir / "rombix3.DAT");
+    // Two for the diamond, three for the 12 time units left: 5.
+    dir.Write("s.txt",
+              "wait 300\nkey enter\nwait 100\nkey right\nwait 20\nkey right\nwait 20\n"
+              "key right\nwait 20\nkey right\nwait 50\nkey enter\nwait 300\n");
+    ProgramResult recorded = RunProgram(dir.path(), "--headless --script s.txt --record r.rec");
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    std::string recording = ReadWholeFile(dir / "r.rec");
+    ASSERT_NE(ReadWholeFile(dir / "rombix3.DAT"), levels);  // the best score, 5
+
+    struct Case {
+        const char* name;
+        char score;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"the same rules", 5, 0, "rombix3: played to the end: "},
+        {"recorded under a time bonus one point larger", 6, 4,
+         "rombix3: r.rec: the recording no longer matches the program at checkpoint 1, end of "
+         "level (after call "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write("rombix3.DAT", levels);
+        dir.Write("r.rec", WithCheckpointValue(recording, "end of level", "score", 5, c.score));
+        ProgramResult played = RunProgram(dir.path(), "--headless --play r.rec");
+        EXPECT_EQ(played.exitCode, c.exitCode) << played.err;
+        EXPECT_NE(played.err.find(c.message), std::string::npos) << played.err;
+        if (c.exitCode == 4) {
+            EXPECT_NE(played.err.find("): score 5 where the recording has 6\n"), std::string::npos)
+                << played.err;
+            EXPECT_EQ(ReadWholeFile(dir / "rombix3.DAT"), levels);  // no score written
+        }
     }
 }
 

@@ -1,11 +1,15 @@
 #include "game/level_file.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "cave_fixture.h"
 #include "run_program.h"
@@ -46,6 +50,16 @@ uint16_t StoredBestScore(const std::string& file, int n) {
     size_t at = static_cast<size_t>(n) * game::LevelRecordSize;
     return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
                                  static_cast<uint8_t>(bytes[at + 1]) << 8);
+}
+
+// The folder's entries, sorted.
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 class LevelFileTest : public CaveTest {
@@ -210,6 +224,87 @@ TEST_F(LevelFileTest, AKillDuringTheWriteNeverDamagesTheFile) {
         EXPECT_TRUE(now == expected) << "round " << round;
         last = best;
     }
+    // Whatever copies the killed writes left, the next write clears them away.
+    ASSERT_TRUE(game::OpenLevelFile());
+    game::RecordBestScore(2, static_cast<uint16_t>(last + 1));
+    game::CloseLevelFile();
+    EXPECT_EQ(Entries(dir_.path()), std::vector<std::string>{"rombix3.DAT"});
+}
+
+// Games that complete levels at the same moments: each process writes its own level's best
+// score over and over, and no score written is lost to another game's write.
+TEST_F(LevelFileTest, GamesWritingAtOnceKeepEveryBestScore) {
+    constexpr int Games = 3;
+    constexpr uint16_t Writes = 60;
+    std::string path = WriteLevels(4);
+    const std::string original = ReadWholeFile(path);
+    pid_t games[Games];
+    for (int g = 0; g < Games; ++g) {
+        games[g] = fork();
+        ASSERT_GE(games[g], 0);
+        if (games[g] == 0) {
+            for (uint16_t score = 1001; score <= 1000 + Writes; ++score) {
+                if (!game::OpenLevelFile()) {
+                    _exit(3);
+                }
+                game::RecordBestScore(g, score);
+                game::CloseLevelFile();
+            }
+            _exit(0);
+        }
+    }
+    for (pid_t child : games) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    std::string expected = original;
+    for (int g = 0; g < Games; ++g) {
+        EXPECT_EQ(StoredBestScore(path, g), 1000 + Writes) << "level " << g + 1;
+        expected[g * game::LevelRecordSize] = static_cast<char>((1000 + Writes) & 0xFF);
+        expected[g * game::LevelRecordSize + 1] = static_cast<char>((1000 + Writes) >> 8);
+    }
+    EXPECT_TRUE(ReadWholeFile(path) == expected);
+    EXPECT_EQ(Entries(dir_.path()), std::vector<std::string>{"rombix3.DAT"});
+}
+
+// A write's copy of the new file, named after the file, is left behind by a game ended during
+// the write. The next write removes those that no running game holds, and nothing else.
+TEST_F(LevelFileTest, CopiesLeftByEndedWritesAreRemovedAtTheNextWrite) {
+    WriteLevels(2);
+    dir_.Write("elsewhere/kept", "a file a link points to");
+    struct Leftover {
+        const char* name;
+        bool removed;
+    };
+    const Leftover leftovers[] = {
+        {".rombix3.DAT.a1B2c3", true},  {".rombix3.DAT.ZZZZZZ", true},
+        {".rombix3.DAT.held00", false},  // a running game's copy in the making
+        {".rombix3.DAT.abc", false},    {".rombix3.DAT.abcdefg", false},
+        {"rombix3.DAT.a1b2c3", false},  {".other.DAT.a1b2c3", false},
+        {".rombix3.DAT.a-b_c3", false}, {".rombix3.DAT.link00", false},
+        {".rombix3.DAT.fold00", false},
+    };
+    for (const Leftover& leftover : leftovers) {
+        dir_.Write(leftover.name, std::string(3000, 'x'));
+    }
+    fs::remove(dir_ / ".rombix3.DAT.link00");
+    fs::create_symlink("elsewhere/kept", dir_ / ".rombix3.DAT.link00");
+    fs::remove(dir_ / ".rombix3.DAT.fold00");
+    fs::create_directory(dir_ / ".rombix3.DAT.fold00");
+    int held = open((dir_ / ".rombix3.DAT.held00").c_str(), O_RDONLY);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+    ASSERT_TRUE(game::OpenLevelFile());
+    game::RecordBestScore(1, 900);
+    game::CloseLevelFile();
+    close(held);
+    for (const Leftover& leftover : leftovers) {
+        EXPECT_EQ(fs::exists(fs::symlink_status(dir_ / leftover.name)), !leftover.removed)
+            << leftover.name;
+    }
+    EXPECT_EQ(ReadWholeFile(dir_ / "elsewhere/kept"), "a file a link points to");
+    EXPECT_EQ(StoredBestScore(dir_ / "rombix3.DAT", 1), 900);
 }
 
 using LevelFileDeathTest = LevelFileTest;

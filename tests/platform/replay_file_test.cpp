@@ -66,11 +66,27 @@ struct Fault {
     uint64_t callsKept;
 };
 
+TEST(ReplayFile, ARecordingOfTheFirstFormatStillReads) {
+    Header header = SampleHeader();
+    header.version = 1;
+    std::vector<uint8_t> bytes = EncodeHeader(header);
+    std::vector<uint8_t> block = EncodeBlock(Tokens(10, true), 10);
+    bytes.insert(bytes.end(), block.begin(), block.end());
+    Recording recording;
+    std::string error;
+    ASSERT_TRUE(ParseRecording(bytes, recording, error)) << error;
+    EXPECT_EQ(recording.header.version, 1);
+    EXPECT_EQ(recording.calls, 10u);
+    EXPECT_TRUE(recording.ended);
+}
+
 TEST(ReplayFile, DamageIsRefusedAndACutKeepsTheWholeBlocksBeforeIt) {
     const Fault cases[] = {
         {"another file", [](auto& b, size_t) { b[0] = 'P'; }, "not a recording", 0},
         {"empty", [](auto& b, size_t) { b.clear(); }, "not a recording", 0},
-        {"a later format", [](auto& b, size_t) { b[8] = 2; }, "format version 2 is not one", 0},
+        {"a later format", [](auto& b, size_t) { b[8] = 3; },
+         "format version 3 is not one this program plays (it plays versions 1 to 2)", 0},
+        {"format version 0", [](auto& b, size_t) { b[8] = 0; }, "format version 0 is not one", 0},
         {"header cut", [](auto& b, size_t) { b.resize(9); }, "cut short inside its header", 0},
         {"header byte changed", [](auto& b, size_t) { b[20] ^= 1; }, "header is damaged", 0},
         {"block byte changed", [](auto& b, size_t s) { b[s + 4] ^= 0x40; }, "fails its check", 0},

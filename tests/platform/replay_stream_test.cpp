@@ -10,24 +10,12 @@ using namespace platform::replay;
 
 using Calls = std::vector<Symbol>;
 
-Symbol Clock(uint64_t step) {
-    return {Call::Clock, step};
-}
-Symbol KeyTest(bool waiting) {
-    return {Call::KeyTest, waiting ? 1u : 0u};
-}
-Symbol KeyRead(uint8_t key) {
-    return {Call::KeyRead, key};
-}
-Symbol Switches(uint8_t bits) {
-    return {Call::Switches, bits};
-}
-Symbol Axes(uint64_t packed) {
-    return {Call::Axes, packed};
-}
-Symbol Pause(uint32_t millis) {
-    return {Call::Pause, millis};
-}
+Symbol Clock(uint64_t step) { return {Call::Clock, step}; }
+Symbol KeyTest(bool waiting) { return {Call::KeyTest, waiting ? 1u : 0u}; }
+Symbol KeyRead(uint8_t key) { return {Call::KeyRead, key}; }
+Symbol Switches(uint8_t bits) { return {Call::Switches, bits}; }
+Symbol Axes(uint64_t packed) { return {Call::Axes, packed}; }
+Symbol Pause(uint32_t millis) { return {Call::Pause, millis}; }
 
 // A headless loop of play: each pass reads the clock (two hundredths on, as the key test moves
 // it too) and tests for a key; every fifth pass is a tick that also reads the joystick.
@@ -161,6 +149,89 @@ TEST(ReplayStream, CallsComeBackAsTheyWentInAndRunsCollapse) {
     }
 }
 
+// A stream event as the decoder gives it: a call, a quit during a call, or a checkpoint.
+struct Event {
+    Next next;
+    Symbol symbol;  // the call; for a quit, the call it came during and its input
+    Checkpoint checkpoint;
+};
+
+std::vector<Event> DecodeEvents(const std::vector<uint8_t>& bytes) {
+    std::vector<Event> events;
+    StreamDecoder decoder;
+    StartDecoding(decoder, bytes.data(), bytes.size());
+    for (;;) {
+        Event event;
+        event.next = DecodeNext(decoder, event.symbol);
+        if (event.next == Next::Quit) {
+            event.symbol = {decoder.ending.call, decoder.ending.input};
+        } else if (event.next == Next::Checkpoint) {
+            event.checkpoint = decoder.checkpoint;
+        } else if (event.next != Next::Symbol) {
+            return events;
+        }
+        events.push_back(event);
+    }
+}
+
+TEST(ReplayStream, QuitsAndCheckpointsComeBackInTheirPlaceAmongTheCalls) {
+    const Checkpoint endOfLevel{"end of level", {{"score", 26}, {"cave", UINT64_MAX}}};
+    const Checkpoint empty{"", {}};
+    StreamEncoder encoder;
+    std::vector<Event> events;
+    auto call = [&](Symbol symbol) {
+        Encode(encoder, symbol);
+        events.push_back({Next::Symbol, symbol, {}});
+    };
+    // Runs before and after each: a checkpoint cuts a run but not the history it reaches back to.
+    for (const Symbol& s : HeadlessPasses(40)) {
+        call(s);
+    }
+    EncodeCheckpoint(encoder, endOfLevel);
+    events.push_back({Next::Checkpoint, {}, endOfLevel});
+    for (const Symbol& s : HeadlessPasses(40)) {
+        call(s);
+    }
+    EncodeQuit(encoder, Call::Pause, 500);
+    events.push_back({Next::Quit, Pause(500), {}});
+    EncodeCheckpoint(encoder, empty);
+    events.push_back({Next::Checkpoint, {}, empty});
+    call(KeyTest(true));
+    EncodeEnd(encoder, {false, Call::Clock, 0, 0});
+
+    uint64_t counted = 0;
+    bool ended = false;
+    size_t fault = 0;
+    std::string reason;
+    ASSERT_TRUE(CheckTokens(encoder.out.data(), encoder.out.size(), counted, ended, fault, reason))
+        << reason;
+    EXPECT_EQ(counted, 2 * HeadlessPasses(40).size() + 1);  // quits and checkpoints are no calls
+    std::vector<Event> decoded = DecodeEvents(encoder.out);
+    ASSERT_EQ(decoded.size(), events.size());
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(decoded[i].next, events[i].next) << i;
+        EXPECT_EQ(decoded[i].symbol, events[i].symbol) << i;
+        EXPECT_EQ(decoded[i].checkpoint, events[i].checkpoint) << i;
+    }
+}
+
+TEST(ReplayStream, CheckpointTextsAndValuesAreKeptWithinTheirLimits) {
+    Checkpoint large{std::string(100, 'L'), {}};
+    for (size_t i = 0; i < MostCheckValues + 5; ++i) {
+        large.values.push_back({std::string(70, static_cast<char>('a' + i % 26)), i});
+    }
+    StreamEncoder encoder;
+    EncodeCheckpoint(encoder, large);
+    std::vector<Event> decoded = DecodeEvents(encoder.out);
+    ASSERT_EQ(decoded.size(), 1u);
+    const Checkpoint& kept = decoded[0].checkpoint;
+    EXPECT_EQ(kept.label, std::string(LongestCheckText, 'L'));
+    ASSERT_EQ(kept.values.size(), MostCheckValues);
+    EXPECT_EQ(kept.values.back().name,
+              std::string(LongestCheckText, 'a' + (MostCheckValues - 1) % 26));
+    EXPECT_EQ(kept.values.back().value, MostCheckValues - 1);
+}
+
 TEST(ReplayStream, AStreamCutBetweenTokensRunsOutOfData) {
     StreamEncoder encoder;
     for (const Symbol& s : HeadlessPasses(50)) {
@@ -205,6 +276,18 @@ TEST(ReplayStream, DamagedTokensAreFoundWhereTheyLie) {
         {"calls after the end", {TagEnd, 0, 0, 1, 5}, "after the end", 3},
         {"end with an exit code past 255", {TagEnd, 0, 0x80, 0x02}, "exit code", 0},
         {"end during no call", {TagEnd, 1, 9, 0, 0}, "names no call", 0},
+        {"quit during no call", {1, 5, TagQuit, 0, 0}, "a quit record names no call", 2},
+        {"quit cut off", {TagQuit, 6}, "a quit record names no call", 0},
+        {"checkpoint label too long", {TagCheckpoint, 65}, "a malformed checkpoint", 0},
+        {"checkpoint of too many values", {TagCheckpoint, 0, 65}, "a malformed checkpoint", 0},
+        {"checkpoint cut inside a name",
+         {TagCheckpoint, 1, 'x', 1, 4, 's'},
+         "a malformed checkpoint",
+         0},
+        {"checkpoint value cut off",
+         {TagCheckpoint, 0, 1, 1, 's', 0x80},
+         "a malformed checkpoint",
+         0},
     };
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.name);

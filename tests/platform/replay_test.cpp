@@ -1,11 +1,14 @@
 #include "platform/replay.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "machine_fixture.h"
+#include "platform/checkpoint.h"
 #include "platform/clock.h"
 #include "platform/joystick.h"
 #include "platform/keyboard.h"
@@ -21,12 +24,41 @@ using testing::ExitedWithCode;
 using testing::KilledBySignal;
 
 // How the stand-in game plays: the number of passes, the length of the pause that p asks for,
-// and the pass from which it tests for a key before it reads the clock instead of after.
+// the pass from which it tests for a key before it reads the clock instead of after, how often
+// it reports a checkpoint (0: never) and the points a pass scores.
 struct FakeRules {
     int passes = 120;
     uint32_t pauseMillis = 500;
     int swapFromPass = 1 << 30;
+    int checkpointEvery = 50;
+    uint64_t pointsAPass = 2;
 };
+
+// The stand-in's state, as its checkpoints report it.
+void ReportFakeState(int pass, const FakeRules& rules) {
+    if (rules.checkpointEvery == 0 || pass % rules.checkpointEvery != rules.checkpointEvery - 1) {
+        return;
+    }
+    const checkpoint::Value values[] = {
+        {"pass", static_cast<uint64_t>(pass)},
+        {"score", static_cast<uint64_t>(pass) * rules.pointsAPass},
+    };
+    checkpoint::Report("a round of passes", values, 2);
+}
+
+// The stand-in's orderly shut-down, as the window's closing runs it: a pause and a key test,
+// then the exit.
+bool shuttingDown = false;
+void FakeShutDown() {
+    if (shuttingDown) {
+        return;
+    }
+    shuttingDown = true;
+    trace::Line("shut down");
+    clock::Delay(300);
+    keyboard::KeyPressed();
+    Exit(0);
+}
 
 std::string JoystickText() {
     joystick::Axes axes = joystick::ReadAxes();
@@ -69,6 +101,7 @@ void FakeGame(const FakeRules& rules) {
         vga::DisplayMemory()[pass * 131 % vga::DisplayBytes] =
             static_cast<uint8_t>(t.hundredths ^ pass);
         trace::Line(line);
+        ReportFakeState(pass, rules);
         if (!goOn) {
             return;
         }
@@ -125,6 +158,8 @@ protected:
     void Machine(const std::string& script, bool endless = true,
                  const std::string& shotAtEnd = "") {
         ResetMachine();
+        shuttingDown = false;
+        SetQuitHandler(FakeShutDown);
         headless::Options options;
         std::string error;
         std::string text = script + (endless ? "wait 8640000\n" : "");
@@ -241,6 +276,19 @@ TEST_F(ReplayTest, ASessionEndedByTheProgramOrFromOutsideEndsAtTheSamePlace) {
         {"the script ends during a pause", "key p\nwait 20\n",
          "played to the end: the session ended during call 6, a pause, time of day "
          "00:00:00.00, exit code 0"},
+        // The stand-in's shut-down makes two calls, a pause and a key test.
+        {"the window closed during a clock reading", "wait 41\nquit\n",
+         "played to the end: the program ended after call 50, time of day 00:00:00.38, exit "
+         "code 0; level 3, score 120"},
+        {"the window closed during a pause", "key p\nwait 20\nquit\n",
+         "played to the end: the program ended after call 7, time of day 00:00:00.00, exit code "
+         "0"},
+        {"the window closed before the first call", "quit\n",
+         "played to the end: the program ended after call 2, before the first time-of-day "
+         "reading, exit code 0"},
+        {"the script ends during the shut-down", "wait 41\nquit\nwait 10\nend\n",
+         "played to the end: the session ended during call 49, a pause, time of day "
+         "00:00:00.38, exit code 0"},
     };
     for (const Ending& c : cases) {
         SCOPED_TRACE(c.name);
@@ -298,10 +346,123 @@ TEST_F(ReplayTest, APlaybackThatNoLongerMatchesStopsAtTheFirstCallThatDiffers) {
 }
 
 TEST_F(ReplayTest, ACallMadeWhereTheRecordedSessionEndedFromOutsideIsAMismatch) {
-    EXPECT_EXIT(RecordAndExit("wait 3\nend\n", {}, "recorded"), ExitedWithCode(0), "");
-    EXPECT_EXIT(PlayAndExit({120, 500, 1}, "played"), ExitedWithCode(4),
-                Escape("at call 5 (time of day 00:00:00.00): the program made a key test where "
-                       "the recorded session ended during a time-of-day reading"));
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wait 3\nend\n",
+         "at call 5 (time of day 00:00:00.00): the program made a key test where the recorded "
+         "session ended during a time-of-day reading"},
+        {"wait 3\nquit\n",
+         "at call 5 (time of day 00:00:00.00): the program made a key test where the recorded "
+         "session was ended from outside during a time-of-day reading"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EXIT(RecordAndExit(c.script, {}, "recorded"), ExitedWithCode(0), "");
+        EXPECT_EXIT(PlayAndExit({120, 500, 1}, "played"), ExitedWithCode(4), Escape(c.message));
+    }
+}
+
+TEST_F(ReplayTest, APlaybackWhoseWindowIsClosedStopsThereWithExitZero) {
+    Record("wait 30\nkey a\n");
+    auto playAndClose = [&] {
+        Machine("");
+        InstallBackend(Backend{headless::VirtualClock, [] { Quit(); }, [] {}, [](uint32_t) {},
+                               [] {}, [] { return JoystickReading{}; }, [](int) {}});
+        std::string error;
+        replay::StartPlayback(recording, Files(), false, error);
+        FakeGame({});
+    };
+    EXPECT_EXIT(playAndClose(), ExitedWithCode(0), "playback stopped at call 2 of [0-9]+");
+}
+
+// A backend whose every look takes real time and whose clock never moves, as at the title.
+void InstallSlowTitle() {
+    InstallBackend(Backend{[] { return 0u; },
+                           [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); },
+                           [] {
+                               std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                               static int waits = 0;
+                               if (++waits == 150) {
+                                   std::raise(SIGKILL);
+                               }
+                           },
+                           [](uint32_t) {}, [] {}, [] { return JoystickReading{}; }, [](int) {}});
+}
+
+TEST_F(ReplayTest, AKillKeepsTheCallsOfAllButTheLastSecondOfRealTimeWhereNoClockIsRead) {
+    struct Case {
+        const char* name;
+        int keyTests;
+        bool thenWaitForAKey;  // 1.5 s with no call at all, then the kill
+        uint64_t fewestKept;
+    };
+    // 150 key tests take 1.5 s: those of the first half second at least are kept.
+    const Case cases[] = {
+        {"key tests until the kill", 1000, false, 50},
+        {"key tests, then a wait for a key", 20, true, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto title = [&] {
+            Machine("");
+            InstallSlowTitle();
+            std::string error;
+            replay::StartRecording(recording, Files(), error);
+            for (int i = 0; i < c.keyTests; ++i) {
+                keyboard::KeyPressed();
+                if (i == 150) {
+                    std::raise(SIGKILL);
+                }
+            }
+            keyboard::ReadKey();
+        };
+        EXPECT_EXIT(title(), KilledBySignal(SIGKILL), "");
+        EXPECT_GE(Parsed().calls, c.fewestKept);
+    }
+}
+
+TEST_F(ReplayTest, ARuleChangeThatLeavesTheCallsAloneIsFoundAtTheFirstCheckpointThatDiffers) {
+    Record("wait 20\nkey p\nwait 30\nkey a\n");
+    const Mismatch cases[] = {
+        {"another score",
+         {120, 500, 1 << 30, 50, 3},
+         0,
+         "at checkpoint 1, a round of passes (after call 123, time of day 00:00:01.48): score "
+         "147 where the recording has 98"},
+        {"a checkpoint sooner",
+         {120, 500, 1 << 30, 40, 2},
+         0,
+         "at checkpoint 1, a round of passes (after call 99, time of day 00:00:01.28): the "
+         "program reached it where the recording has a time-of-day reading"},
+        {"no checkpoint",
+         {120, 500, 1 << 30, 0, 2},
+         0,
+         "at call 124 (time of day 00:00:01.48): the program made a time-of-day reading where "
+         "the recording has checkpoint 1, a round of passes"},
+    };
+    for (const Mismatch& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(PlayAndExit(c.rules, "played", c.exitCode), ExitedWithCode(4),
+                    Escape("session.rec: the recording no longer matches the program " +
+                           std::string(c.message)));
+    }
+}
+
+TEST_F(ReplayTest, ARecordingOfTheFirstFormatPlaysWithoutCheckpoints) {
+    const char* script = "wait 20\nkey p\nwait 30\nkey a\n";
+    std::string recorded = Record(script, {120, 500, 1 << 30, 0});
+    replay::Header header = Parsed().header;
+    std::string bytes = ReadWholeFile(recording);
+    size_t headerSize = replay::EncodeHeader(header).size();
+    header.version = 1;
+    std::vector<uint8_t> first = replay::EncodeHeader(header);
+    dir.Write("session.rec", std::string(first.begin(), first.end()) + bytes.substr(headerSize));
+    int code = -1;
+    EXPECT_EQ(Play(code, {120, 500, 1 << 30, 50}), recorded);
+    EXPECT_EQ(code, 0);
 }
 
 std::string Mark(const std::string& text) {

@@ -120,7 +120,7 @@ long long EpochMicros() {
     }
 }
 
-void Quit() {
+void SayQuitAndExit() {
     std::puts("quit");
     std::fflush(stdout);
     Exit(0);
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    sdl::SetQuitHandler(Quit);
+    SetQuitHandler(SayQuitAndExit);
     sdl::Start(options);
     if (vga::DisplayCombination() != vga::SupportedAnswer) {
         support::FatalError("DISPLAY", "This program requires VGA");

@@ -16,15 +16,17 @@ namespace {
 
 bool Playing() { return game::play.PlayState == game::StatePlaying; }
 
+}  // namespace
+
 // A pass of the main loop draws the view, which applies the cell under the player; a pass
 // finds the level ended before it draws.
-void ApplyInPass() {
+void ApplyCellInPass() {
     if (Playing()) {
         cave::ApplyPlayerCell();
     }
 }
 
-void Move(char step) {
+void MoveByStep(char step) {
     const std::string moves = "UDLR";
     size_t move = moves.find(step);
     if (move != std::string::npos && Playing()) {
@@ -33,7 +35,7 @@ void Move(char step) {
 }
 
 // The program as it starts: a fresh generator and play variables, an empty cave.
-void StartClean(const LevelSource& level, int discardDraws) {
+void StartLevel(const LevelSource& level, int discardDraws) {
     game::ResetCaveModel();
     game::ResetPlayVariables();
     cave::ResetFalling();
@@ -45,17 +47,15 @@ void StartClean(const LevelSource& level, int discardDraws) {
     }
     game::HeldRecord() = ToLevelRecord(level);
     game::SetUpLevel();
+    // The intro's pass draws the view, which applies the start cell.
+    ApplyCellInPass();
 }
-
-}  // namespace
 
 PlayOutcome PlayLevel(const LevelSource& level, const std::string& steps,
                       const PlayOptions& options) {
     using game::play;
-    StartClean(level, options.discardDraws);
+    StartLevel(level, options.discardDraws);
     PlayOutcome outcome;
-    // The intro's pass draws the view, which applies the start cell.
-    ApplyInPass();
     for (char step : steps) {
         if (!Playing()) {
             break;
@@ -72,10 +72,10 @@ PlayOutcome PlayLevel(const LevelSource& level, const std::string& steps,
         // The first key ends the intro and is taken in the pass of the first tick; every later
         // one comes some passes after its tick.
         if (outcome.ticks > 1) {
-            ApplyInPass();
+            ApplyCellInPass();
         }
-        Move(step);
-        ApplyInPass();
+        MoveByStep(step);
+        ApplyCellInPass();
     }
     outcome.state = play.PlayState;
     outcome.timeLeft = play.TimeLeft;

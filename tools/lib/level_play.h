@@ -36,6 +36,13 @@ struct PlayOptions {
 PlayOutcome PlayLevel(const LevelSource& level, const std::string& steps,
                       const PlayOptions& options = {});
 
+// The pieces PlayLevel is made of, for tools that play steps of their own choosing: the level set
+// up from a clean start (the start cell already applied), the cell under the player applied as a
+// pass of the main loop does, and a step's move (U D L R; anything else none).
+void StartLevel(const LevelSource& level, int discardDraws);
+void ApplyCellInPass();
+void MoveByStep(char step);
+
 // The cave as it stands, one line a row, the player shown as P on its cell.
 std::string ShowCave();
 

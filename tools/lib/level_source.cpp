@@ -5,6 +5,7 @@
 #include "cave/player.h"
 #include "game/cave_text.h"
 #include "game/title.h"
+#include "lib/level_solve.h"
 #include "lib/tool_io.h"
 
 namespace tools {
@@ -114,6 +115,16 @@ struct Parser {
             }
             return true;
         }
+        if (key == "proof") {
+            SolveOptions options;
+            std::string reason;
+            std::vector<std::string> rest(words.begin() + 1, words.end());
+            if (!ParseSolveOptions(rest, options, reason)) {
+                return Fail(line, "proof: " + reason);
+            }
+            level.proofs.push_back(text.substr(text.find("proof") + 5));
+            return true;
+        }
         return Fail(line, "unknown line \"" + key + "\"");
     }
 
@@ -188,6 +199,9 @@ bool FormatLevelSource(const LevelSource& level, std::string& text, std::string&
     }
     if (!level.solution.empty()) {
         text += "solution " + level.solution + "\n";
+    }
+    for (const std::string& proof : level.proofs) {
+        text += "proof" + proof + "\n";
     }
     text += "cave\n";
     for (int y = 1; y <= CaveRows; ++y) {

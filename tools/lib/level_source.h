@@ -8,6 +8,9 @@
 //   start X Y          optional; the start cell when it is not marked P in the cave
 //   solution STEPS     optional, may repeat; the intended solution, one step a tick:
 //                      U D L R a move, W a tick without one, a count before a step repeats it
+//   proof OPTIONS      optional, may repeat; a search (level_tool solve's options, most often
+//                      --avoid) that must find no completion: the level's lesson cannot be
+//                      skipped. Not part of the record.
 //   cave               followed by 23 rows of exactly 60 cells
 // Blank lines and '#' comments are allowed outside the cave rows.
 #pragma once
@@ -27,7 +30,8 @@ struct LevelSource {
     int startY = 0;
     std::array<game::CellCode, game::CaveCellCount> cells{};  // column by column, as stored
     std::string password;
-    std::string solution;  // the steps, blank-separated, as written
+    std::string solution;             // the steps, blank-separated, as written
+    std::vector<std::string> proofs;  // each proof line's options, as written
 };
 
 inline game::CellCode& CellAt(LevelSource& level, int x, int y) {

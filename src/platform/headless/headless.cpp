@@ -16,6 +16,7 @@ struct HeadlessState {
     bool lineStarted = false;  // a wait or type line has been reached
     uint32_t lineStart = 0;    // when it was reached
     size_t typed = 0;          // characters of a type line pressed so far
+    bool quit = false;         // a quit line has run: the game's shut-down ends the run
     JoystickReading joystick;
 };
 
@@ -66,6 +67,8 @@ bool RunLine(const ScriptLine& line) {
             return true;
         case Command::End:
             EndRun();
+        case Command::Quit:
+            break;  // RunDueLines brings it
     }
     return true;
 }
@@ -76,13 +79,21 @@ void RunDueLines() {
     }
     const auto& lines = headless.options.script.lines;
     while (headless.next < lines.size()) {
-        if (!RunLine(lines[headless.next])) {
+        const ScriptLine& line = lines[headless.next];
+        if (!RunLine(line)) {
             return;
         }
         headless.lineStarted = false;
         ++headless.next;
+        // As closing the window does; the game's shut-down runs the lines after this one.
+        if (line.command == Command::Quit) {
+            headless.quit = true;
+            Quit();
+        }
     }
-    EndRun();
+    if (!headless.quit) {
+        EndRun();
+    }
 }
 
 uint32_t ReadClock() {

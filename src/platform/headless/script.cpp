@@ -149,12 +149,12 @@ bool ParseLine(const std::string& line, ScriptLine& out, std::string& reason) {
         out.file = line.substr(line.find_first_not_of(" \t", line.find(name) + name.size()));
         return true;
     }
-    if (name == "end") {
+    if (name == "end" || name == "quit") {
         if (args != 0) {
-            reason = "end takes nothing after it";
+            reason = name + " takes nothing after it";
             return false;
         }
-        out.command = Command::End;
+        out.command = name == "end" ? Command::End : Command::Quit;
         return true;
     }
     reason = "unknown command '" + Shown(name) + "'";

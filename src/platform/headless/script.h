@@ -14,7 +14,7 @@ constexpr size_t LargestScript = size_t{16} << 20;
 // Hundredths of a second between two characters of a type line.
 constexpr uint32_t TypeInterval = 5;
 
-enum class Command { Key, Type, Wait, Joy, Shot, End };
+enum class Command { Key, Type, Wait, Joy, Shot, End, Quit };
 
 struct ScriptKey {
     uint8_t character;

@@ -37,7 +37,6 @@ constexpr uint64_t LongestKeyWaitMillis = 10;
 
 struct BackendState {
     bool sdlStarted = false;
-    void (*quit)() = nullptr;
     bool quitting = false;
     bool squarePixels = false;  // how the window shows the pixels, and so how shots are marked
     std::string settingsPath;
@@ -100,18 +99,16 @@ bool WindowShortcut(const SDL_KeyboardEvent& event) {
 
 // --- Events -----------------------------------------------------------------------------------
 
-// The window was closed: the game's orderly shut-down, which ends the program. When it returns,
-// a shut-down is already under way and is left to finish.
+// The window was closed: the machine's quit, the game's orderly shut-down, which ends the
+// program. When it returns, a shut-down is already under way, or comes with the game's next
+// device call.
 void Quit() {
     if (backend.quitting) {
         return;
     }
     backend.quitting = true;
     screen::Hide();
-    if (backend.quit == nullptr) {
-        Exit(0);
-    }
-    backend.quit();
+    platform::Quit();
 }
 
 void HandleWindowEvent(const SDL_WindowEvent& event) {
@@ -372,9 +369,7 @@ bool OpenWindow(const Options& options, std::string& why) {
 }  // namespace
 
 void Start(const Options& options) {
-    auto quit = backend.quit;
     backend = BackendState{};
-    backend.quit = quit;
     backend.squarePixels = options.settings.squarePixels;
     backend.settingsPath = options.settingsPath;
     bindings::Set(options.settings);
@@ -390,7 +385,5 @@ void Start(const Options& options) {
     InstallBackend(Backend{ReadClock, BeforeKeyTest, WaitForKey, Pause, DisplayWritten,
                            ReadJoystick, BeforeExit});
 }
-
-void SetQuitHandler(void (*handler)()) { backend.quit = handler; }
 
 }  // namespace platform::sdl

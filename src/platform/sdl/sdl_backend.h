@@ -17,9 +17,6 @@ struct Options {
 // console and leaves the machine without VGA, so the game stops as it does on such a machine.
 void Start(const Options& options);
 
-// What closing the window does: the game's orderly shut-down, which ends the program (or returns
-// when one is already under way). Without one, closing the window ends the program at once with
-// exit code 0.
-void SetQuitHandler(void (*handler)());
+// Closing the window is the machine's quit (platform::Quit): the game's orderly shut-down.
 
 }  // namespace platform::sdl
