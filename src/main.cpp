@@ -16,7 +16,7 @@
 #include "platform/output_guard.h"
 #include "platform/replay/replay.h"
 #include "platform/replay/replay_file.h"
-#include "platform/sdl/game_directory.h"
+#include "app/game_directory.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/settings.h"
 #include "platform/settings_file.h"
@@ -145,7 +145,7 @@ constexpr option LongOptions[] = {
 
 void PrintVersion() {
     std::printf("rombix3 %s\n", ROMBIX3_VERSION);
-    std::printf("Data files installed in %s\n", platform::sdl::InstalledDataDirectory().c_str());
+    std::printf("Data files installed in %s\n", app::InstalledDataDirectory().c_str());
 }
 
 // The option getopt_long could not take, as the player wrote it (without any value).
@@ -290,7 +290,7 @@ void EnterGameDirectory(const CommandLine& line) {
         return;
     }
     std::string error;
-    if (!platform::sdl::EnterGameDirectory(line.dataDir, error)) {
+    if (!app::EnterGameDirectory(line.dataDir, error)) {
         // Anywhere else the game would only find its level file missing.
         std::fprintf(stderr, "rombix3: %s\n", error.c_str());
         std::exit(UsageExit);

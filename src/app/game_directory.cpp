@@ -1,11 +1,11 @@
-#include "platform/sdl/game_directory.h"
+#include "app/game_directory.h"
 
 #include <filesystem>
 #include <system_error>
 
 #include "platform/files.h"
 
-namespace platform::sdl {
+namespace app {
 namespace fs = std::filesystem;
 namespace {
 
@@ -51,8 +51,8 @@ std::string UserGameDirectory(const std::string& xdgDataHome, const std::string&
 }
 
 bool HoldsLevelFile(const std::string& directory) {
-    std::string name = files::MatchName(directory, DataFileNames[0]);
-    return !name.empty() && files::IsOrdinaryFile(directory + "/" + name);
+    std::string name = platform::files::MatchName(directory, DataFileNames[0]);
+    return !name.empty() && platform::files::IsOrdinaryFile(directory + "/" + name);
 }
 
 GameDirectoryChoice ChooseGameDirectory(const std::string& requested, const std::string& current,
@@ -83,14 +83,14 @@ bool PrepareGameDirectory(const std::string& directory, const std::string& sourc
                           std::string& error) {
     std::error_code failure;
     fs::create_directories(directory, failure);
-    if (failure || !files::IsDirectory(directory)) {
+    if (failure || !platform::files::IsDirectory(directory)) {
         error = "cannot create the game directory " + directory +
                 (failure ? ": " + failure.message() : ": not a directory");
         return false;
     }
     for (const char* name : DataFileNames) {
-        std::string have = files::MatchName(directory, name);
-        std::string from = files::MatchName(source, name);
+        std::string have = platform::files::MatchName(directory, name);
+        std::string from = platform::files::MatchName(source, name);
         if (!have.empty() || from.empty()) {
             continue;
         }
@@ -124,9 +124,9 @@ std::string SeedSource() {
 }
 
 bool EnterGameDirectory(const std::string& requested, std::string& error) {
-    std::string xdgDataHome = files::Environment("XDG_DATA_HOME");
-    GameDirectoryChoice choice = ChooseGameDirectory(requested, files::CurrentDirectory(),
-                                                     xdgDataHome, files::Environment("HOME"));
+    std::string xdgDataHome = platform::files::Environment("XDG_DATA_HOME");
+    GameDirectoryChoice choice = ChooseGameDirectory(requested, platform::files::CurrentDirectory(),
+                                                     xdgDataHome, platform::files::Environment("HOME"));
     if (choice.directory.empty()) {
         error = NoGameDirectory(xdgDataHome);
         return false;
@@ -143,4 +143,4 @@ bool EnterGameDirectory(const std::string& requested, std::string& error) {
     return true;
 }
 
-}  // namespace platform::sdl
+}  // namespace app

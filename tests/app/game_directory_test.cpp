@@ -1,4 +1,4 @@
-#include "platform/sdl/game_directory.h"
+#include "app/game_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace platform::sdl;
+using namespace app;
 
 TEST(GameDirectory, ThePlayersOwnFollowsTheDesktopConventions) {
     EXPECT_EQ(UserGameDirectory("/data", "/home/p"), "/data/rombix3");

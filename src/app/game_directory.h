@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace platform::sdl {
+namespace app {
 
 // The data files a game directory is seeded with; the first is the level file.
 constexpr const char* DataFileNames[] = {"rombix3.DAT", "rombix3.spr", "rombix3.FNT",
@@ -46,4 +46,4 @@ std::string NoGameDirectory(const std::string& xdgDataHome);
 // Chooses, prepares and enters the game directory.
 bool EnterGameDirectory(const std::string& requested, std::string& error);
 
-}  // namespace platform::sdl
+}  // namespace app
