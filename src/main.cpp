@@ -335,7 +335,7 @@ void StartHeadless(platform::headless::Options options) {
 // The data files a recording is bound to, as the game finds them at the start.
 std::vector<platform::replay::DataFile> GameDataFiles() {
     std::vector<platform::replay::DataFile> files;
-    for (const char* name : {"rombix3.DAT", "rombix3.spr", "rombix3.FNT", "rombixop.epf"}) {
+    for (const char* name : support::DataFileNames) {
         files.push_back({name, support::LocateDataFile(name)});
     }
     return files;

@@ -1,5 +1,7 @@
 #include "app/game_directory.h"
 
+#include "support/data_files.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -51,7 +53,7 @@ std::string UserGameDirectory(const std::string& xdgDataHome, const std::string&
 }
 
 bool HoldsLevelFile(const std::string& directory) {
-    std::string name = platform::files::MatchName(directory, DataFileNames[0]);
+    std::string name = platform::files::MatchName(directory, support::DataFileNames[0]);
     return !name.empty() && platform::files::IsOrdinaryFile(directory + "/" + name);
 }
 
@@ -75,7 +77,7 @@ std::string NoGameDirectory(const std::string& xdgDataHome) {
                                           : "HOME is not set and XDG_DATA_HOME (" + xdgDataHome +
                                                 ") is not an absolute path";
     return "no game directory can be found: the current directory holds no level file (" +
-           std::string(DataFileNames[0]) + "), and " + why +
+           std::string(support::DataFileNames[0]) + "), and " + why +
            " to find the player's own; give one with --data-dir DIR";
 }
 
@@ -88,7 +90,7 @@ bool PrepareGameDirectory(const std::string& directory, const std::string& sourc
                 (failure ? ": " + failure.message() : ": not a directory");
         return false;
     }
-    for (const char* name : DataFileNames) {
+    for (const char* name : support::DataFileNames) {
         std::string have = platform::files::MatchName(directory, name);
         std::string from = platform::files::MatchName(source, name);
         if (!have.empty() || from.empty()) {

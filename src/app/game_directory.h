@@ -8,9 +8,7 @@
 
 namespace app {
 
-// The data files a game directory is seeded with; the first is the level file.
-constexpr const char* DataFileNames[] = {"rombix3.DAT", "rombix3.spr", "rombix3.FNT",
-                                         "rombixop.epf"};
+// A game directory is seeded with support::DataFileNames; the first is the level file.
 
 // $XDG_DATA_HOME/rombix3, or ~/.local/share/rombix3; empty when neither can be known.
 std::string UserGameDirectory(const std::string& xdgDataHome, const std::string& home);

@@ -4,11 +4,13 @@
 // on the same file take turns to write it, each writing the file as the other left it.
 #pragma once
 
+#include "support/data_files.h"
+
 #include <cstdint>
 
 namespace game {
 
-constexpr const char* LevelFileName = "rombix3.DAT";
+constexpr const char* LevelFileName = support::LevelFileName;
 
 // Opens the level file for reading and writing, its name matched without regard to letter case.
 // False, with nothing open, when it is missing or cannot be written.

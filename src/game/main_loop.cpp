@@ -293,7 +293,7 @@ std::string PlayStateName(PlayStateCode state) {
 void RunGame() {
     platform::replay::SetSummaryProvider(GameSummary);
     cave::SetLandingViewUpdate(cave::UpdateView);
-    if (!support::DataFilesPresent("ROMBIX3.DAT")) {
+    if (!support::DataFilesPresent(support::LevelFileName)) {
         platform::console::BeginErrorLines();
         platform::console::WriteLine("A program file is missing; reinstall from back-up");
         platform::Exit(0);
@@ -335,8 +335,8 @@ void StartUp() {
     screen::AllocatePages();
     text::InitFont();
     screen::InitSprites();
-    text::LoadFont("rombix3.FNT");
-    screen::LoadSprites("rombix3.spr");
+    text::LoadFont(support::FontFileName);
+    screen::LoadSprites(support::SpriteFileName);
     for (uint16_t n = 1; n <= SetUpSprites; ++n) {
         screen::SetSpriteAnimation(n, n, n, 1);
     }

@@ -18,6 +18,7 @@
 #include "screen/pages.h"
 #include "screen/picture.h"
 #include "screen/sprites.h"
+#include "support/data_files.h"
 #include "support/number_text.h"
 #include "support/text.h"
 #include "text/font.h"
@@ -34,7 +35,7 @@ const std::string_view CompletionLines[CompletionLineCount] = {
 
 namespace {
 
-constexpr std::string_view TitlePicture = "rombixop.epf";
+constexpr std::string_view TitlePicture = support::TitlePictureName;
 constexpr std::string_view BeginPrompt = "<ENTER> - BEGIN; <P> - PASSWORD";
 constexpr std::string_view QuitQuestion = "exit to dos (Y/N)";
 constexpr std::string_view PasswordPrompt = "type in password for level";

@@ -5,6 +5,14 @@
 
 namespace support {
 
+// The game's data files, as the game spells them.
+constexpr const char* LevelFileName = "rombix3.DAT";
+constexpr const char* SpriteFileName = "rombix3.spr";
+constexpr const char* FontFileName = "rombix3.FNT";
+constexpr const char* TitlePictureName = "rombixop.epf";
+constexpr const char* DataFileNames[] = {LevelFileName, SpriteFileName, FontFileName,
+                                         TitlePictureName};
+
 // The full path of the first ordinary file found, or empty when there is none.
 Text LocateDataFile(std::string_view name);
 

@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* SaveDirectory = "/save";
 constexpr const char* DataDirectory = "/data";
-constexpr const char* LevelFileName = "rombix3.DAT";
+constexpr const char* LevelFileName = support::LevelFileName;
 constexpr const char* SessionRecording = "/tmp/session.rec";
 
 // The level file is copied into the storage the first time; once there it is never replaced,
@@ -52,7 +52,7 @@ void EnterSaveDirectory() {
 
 std::vector<platform::replay::DataFile> GameDataFiles() {
     std::vector<platform::replay::DataFile> files;
-    for (const char* name : {"rombix3.DAT", "rombix3.spr", "rombix3.FNT", "rombixop.epf"}) {
+    for (const char* name : support::DataFileNames) {
         files.push_back({name, support::LocateDataFile(name)});
     }
     return files;
