@@ -43,10 +43,6 @@ uint8_t* MappedLayer() {
 
 }  // namespace
 
-PagesState& Pages() {
-    return pages;
-}
-
 void ResetPages() {
     support::FreeBlock(pages.backBuffer);
     pages = PagesState{};

@@ -36,7 +36,6 @@ struct PagesState {
     ClipRectangle clipRect;
 };
 
-PagesState& Pages();
 // Frees the BackBuffer and starts from a clean state.
 void ResetPages();
 

@@ -60,10 +60,6 @@ void DrawFrame(int16_t x, int16_t y, const LocatedFrame& frame, uint8_t* layer) 
 
 }  // namespace
 
-SpritesState& Sprites() {
-    return sprites;
-}
-
 void ResetSprites() {
     support::FreeBlock(sprites.spriteStore);
     sprites = SpritesState{};

@@ -41,7 +41,6 @@ struct SpritesState {
     uint8_t* spriteStore = nullptr;
 };
 
-SpritesState& Sprites();
 // Frees the store and starts from a clean state.
 void ResetSprites();
 
