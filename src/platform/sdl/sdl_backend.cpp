@@ -21,7 +21,7 @@
 #include "platform/sdl/keys.h"
 #include "platform/sdl/pacer.h"
 #include "platform/sdl/pause_clock.h"
-#include "platform/sdl/screen.h"
+#include "platform/sdl/window.h"
 #include "platform/settings_file.h"
 #include "platform/trace.h"
 
@@ -85,7 +85,7 @@ void BeginPause();
 
 void DoWindowAction(settings::Action action) {
     if (action == settings::Action::Fullscreen) {
-        screen::ToggleFullscreen();
+        window::ToggleFullscreen();
     } else if (action == settings::Action::Screenshot) {
         SaveScreenshot();
     } else if (action == settings::Action::Pause) {
@@ -137,7 +137,7 @@ void BeginPause() {
     ReleaseKeys();
     StopPauseClock(backend.clock, DesktopMillis());
     frame_log::Line("pause");
-    screen::ShowPaused(true);
+    window::ShowPaused(true);
 }
 
 void EndPause() {
@@ -147,7 +147,7 @@ void EndPause() {
     backend.heldSwitches = PressedSwitches(ReadPads().switches);
     frame_log::Line("resume");
     if (!LeaveRequested()) {
-        screen::ShowPaused(false);
+        window::ShowPaused(false);
     }
 }
 
@@ -165,7 +165,7 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            screen::Redraw();
+            window::Redraw();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             ReleaseKeys();
@@ -177,7 +177,7 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
             BeginPause();
             break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-            screen::RefreshRateChanged();
+            window::RefreshRateChanged();
             break;
         default:
             break;
@@ -198,7 +198,7 @@ bool HandleDeviceEvent(const SDL_Event& event) {
             return true;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            screen::Redraw();
+            window::Redraw();
             return true;
         case SDL_QUIT:
             RequestLeave();
@@ -281,7 +281,7 @@ void StayPaused() {
 // the game's way out runs (and ends the program, unless it is already ending).
 void TakeLeave() {
     if (LeaveRequested()) {
-        screen::Hide();
+        window::Hide();
         TakeLeaveRequest();
     }
 }
@@ -380,7 +380,7 @@ void WaitForRefresh() {
 
 void DisplayWritten() {
     TakeEvents();
-    if (!screen::Show()) {
+    if (!window::Show()) {
         WaitForRefresh();
     }
     backend.looksSinceRest = 0;
@@ -403,7 +403,7 @@ void ShowErrorBox() {
         !files::Environment("ROMBIX3_NO_ERROR_BOX").empty()) {
         return;
     }
-    screen::Hide();
+    window::Hide();
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Rombix 3: error", lines.c_str(), nullptr);
 }
 
@@ -416,7 +416,7 @@ void RememberWindowSize() {
     int width = 0;
     int height = 0;
     std::string why;
-    if (screen::WindowedSize(width, height) &&
+    if (window::WindowedSize(width, height) &&
         !settings_file::RememberWindowSize(backend.settingsPath, width, height, why)) {
         std::fprintf(stderr, "%s: the window's size is not remembered: %s\n",
                      backend.settingsPath.c_str(), why.c_str());
@@ -430,7 +430,7 @@ void BeforeExit(int) {
     if (backend.sdlStarted) {
         RememberWindowSize();
         ClosePads();
-        screen::Hide();
+        window::Hide();
     }
 }
 
@@ -485,7 +485,7 @@ bool OpenWindow(const Options& options, std::string& why) {
         return false;
     }
     frame_log::Open();
-    if (!screen::Open(options.settings, why)) {
+    if (!window::Open(options.settings, why)) {
         SDL_Quit();
         backend.sdlStarted = false;
         return false;

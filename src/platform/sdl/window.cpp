@@ -1,4 +1,4 @@
-#include "platform/sdl/screen.h"
+#include "platform/sdl/window.h"
 
 #include <SDL.h>
 #include <png.h>
@@ -16,7 +16,7 @@
 #include "platform/vga.h"
 #include "window_icon_png.h"  // made by the build
 
-namespace platform::sdl::screen {
+namespace platform::sdl::window {
 namespace {
 
 constexpr const char* WindowTitle = "Rombix 3";
@@ -511,4 +511,4 @@ void Close() {
     screen = ScreenState{};
 }
 
-}  // namespace platform::sdl::screen
+}  // namespace platform::sdl::window

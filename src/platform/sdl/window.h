@@ -8,7 +8,7 @@
 
 #include "platform/settings.h"
 
-namespace platform::sdl::screen {
+namespace platform::sdl::window {
 
 // Opens the window as the settings say (scaling, aspect, full screen, size, renderer, vsync).
 // False, with the reason, when no window can be opened.
@@ -28,4 +28,4 @@ void Hide();
 bool WindowedSize(int& width, int& height);
 void Close();
 
-}  // namespace platform::sdl::screen
+}  // namespace platform::sdl::window
