@@ -30,6 +30,8 @@ const std::vector<std::string> PushCave = {"########", "#PO..*E#", "##:.####"};
 const std::vector<std::string> KeyCave = {"#######", "#Pk:SE#"};
 // The way to the diamond is the earth under a boulder.
 const std::vector<std::string> DigCave = {"######", "#.O.##", "#P:*E#"};
+// The only way on is earth that nothing but the player can reach.
+const std::vector<std::string> PlainEarthCave = {"########", "#P:..*E#"};
 // Only the drone flying into the hive makes the diamond.
 const std::vector<std::string> HiveCave = {"#########", "#>.H#P:E#", "###:::###"};
 // The diamond is walled off when the growth reaches it first.
@@ -82,6 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SolveCase{"KeyAvoided", &KeyCave, "--avoid key", SolveResult::NoneExists, 0},
                     SolveCase{"Dig", &DigCave, "", SolveResult::Found, 3},
                     SolveCase{"DigAvoided", &DigCave, "--avoid push,dig-under",
+                              SolveResult::NoneExists, 0},
+                    SolveCase{"PlainDig", &PlainEarthCave, "", SolveResult::Found, 5},
+                    SolveCase{"PlainDigAvoided", &PlainEarthCave, "--avoid dig",
                               SolveResult::NoneExists, 0},
                     SolveCase{"Hive", &HiveCave, "", SolveResult::Found, 10},
                     SolveCase{"HiveAvoided", &HiveCave, "--avoid hive", SolveResult::NoneExists, 0},
