@@ -20,6 +20,8 @@ packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock
           xvfb xdotool tmux appstream desktop-file-utils
           # the tests that make a system call fail
           strace
+          # the Debian package (cpack -G DEB reads its programs' libraries with these)
+          dpkg-dev file
           # the fuzz targets: clang with libFuzzer and the sanitizers' symbolizer
           clang-14 libclang-rt-14-dev llvm-14)
 missing=()

@@ -168,21 +168,25 @@ TEST_F(WindowTest, AHeldKeyRepeatsAtTheRateTheProgramSet) {
     Window window = StartProbe();
     ASSERT_NE(window, 0u);
     display_->Xdotool("windowfocus --sync " + std::to_string(window));
-    auto start = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    auto millisSince = [](Clock::time_point t) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+    };
+    auto start = Clock::now();
     ASSERT_TRUE(display_->Xdotool("keydown Right"));
     ASSERT_TRUE(WaitFor([&] { return KeyLines() >= 1; }));
+    auto firstSeen = Clock::now();  // the press reached the program by now, perhaps earlier
     std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the key is held this long
     ASSERT_TRUE(display_->Xdotool("keyup Right"));
-    auto held = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    std::chrono::steady_clock::now() - start)
-                    .count();
+    auto longest = millisSince(start), shortest = millisSince(firstSeen);
     WaitFor([&] { return false; }, 200);  // any repeat still on its way
     int pressed = KeyLines();
     // 30 a second after 250 ms: about 1 + (held - 250) / 33 keys, whatever the desktop's own
-    // repeat. The bounds leave room for a slow machine.
-    int expected = 1 + static_cast<int>((held - 250) / 33);
-    EXPECT_GE(pressed, expected / 2) << "held " << held << " ms";
-    EXPECT_LE(pressed, expected + 8) << "held " << held << " ms";
+    // repeat. The key was held between the shortest and the longest time measured; the bounds
+    // leave room for a slow machine.
+    auto keys = [](long long held) { return 1 + static_cast<int>((held - 250) / 33); };
+    EXPECT_GE(pressed, keys(shortest) / 2) << "held " << shortest << " to " << longest << " ms";
+    EXPECT_LE(pressed, keys(longest) + 8) << "held " << shortest << " to " << longest << " ms";
     WaitFor([&] { return false; }, 200);
     EXPECT_EQ(KeyLines(), pressed) << "the repeat goes on after the key was let go";
 }
