@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         state.events = RecordedEvents(recording);
         const std::string& program = recording.header.program;
         state.shift = program.empty() ? 0 : program.back() & 1;
-        platform::SetQuitHandler(ShutDown);
+        platform::SetLeaveHandler(ShutDown);
         std::string path = fuzz::WriteInput("session.rec", data, size);
         // The recorded session's own exit code, a mismatch, or a recording cut short.
         fuzz::Run([&] { Play(path); }, {});

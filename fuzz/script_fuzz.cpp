@@ -2,8 +2,10 @@
 // against a program that tests for keys and reads the waiting ones, reads the clock and the
 // joystick, and pauses, for a bounded stretch of virtual time (it never waits for a key, which
 // a script may hold back for as long as a wait line says). Shots go to one file in the scratch
-// folder, whatever name the script gives.
+// folder, whatever name the script gives. Signal lines are left out: the signal would end the
+// fuzzer itself.
 #include <string>
+#include <vector>
 
 #include "harness.h"
 #include "platform/clock.h"
@@ -21,6 +23,9 @@ void RunScript(platform::headless::Script script) {
     platform::headless::Options options;
     options.script = std::move(script);
     options.scripted = true;
+    std::erase_if(options.script.lines, [](const platform::headless::ScriptLine& line) {
+        return line.command == platform::headless::Command::Signal;
+    });
     for (platform::headless::ScriptLine& line : options.script.lines) {
         line.file = fuzz::ScratchFolder() + "/shot.png";
     }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Measures the desktop backend in a real window under Xvfb: how much of one core the program
-# uses while it plays, and how long a key press takes to reach the screen.
+# uses while it plays and while paused, and how long a key press takes to reach the screen.
 #   scripts/measure-desktop.sh [probe|game] [SECONDS]
 # probe: the window probe's loop shaped like the loop of play (tests/window_probe);
 # game:  the game itself, from the title screen into level 1.
@@ -86,6 +86,11 @@ before=$(cpu_ticks)
 xdotool keydown Right; sleep 2; xdotool keyup Right
 share "while holding an arrow key" $(($(cpu_ticks) - before)) 2
 sleep 0.5
+xdotool key Pause; sleep 0.5     # the machine's pause: the program waits for a key
+before=$(cpu_ticks)
+sleep "$seconds"
+share "while paused" $(($(cpu_ticks) - before)) "$seconds"
+xdotool key space; sleep 0.5     # goes on, the key unseen by the program
 
 # For each key: when the program got it (the frame log's "key" line after it was sent), and
 # the first present after it that redrew the player's rows (93 to 116).

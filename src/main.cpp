@@ -46,6 +46,7 @@ void PrintUsage(std::FILE* out) {
         "  --data-dir DIR      play in the game directory DIR (made and filled when needed)\n"
         "  --fullscreen        start in full screen (Alt+Enter or F11 switches)\n"
         "  --square-pixels     show square pixels instead of the 4:3 picture\n"
+        "  --no-pause-unfocused  do not pause when the window loses the keyboard's focus\n"
         "  --headless          run without a window: virtual time, input from a script\n"
         "  --script FILE       the headless run's script of keys, waits, joystick and shots\n"
         "  --trace FILE        write the headless run's event trace to FILE\n"
@@ -60,8 +61,9 @@ void PrintUsage(std::FILE* out) {
         "                      N is given\n"
         "  --help              show this help and exit\n"
         "  --version           show the version and exit\n\n"
-        "Keys: the arrows move, Esc asks to quit, Enter begins; F12 saves a screenshot in the\n"
-        "game directory. A game controller is joystick 1. See rombix3(6) for more.\n",
+        "Keys: the arrows move, Esc asks to quit, Enter begins; Pause pauses (any key goes on);\n"
+        "F12 saves a screenshot in the game directory. A game controller is joystick 1.\n"
+        "See rombix3(6) for more.\n",
         out);
 }
 
@@ -113,6 +115,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
             line.window.fullscreen = true;
         } else if (arg == "--square-pixels") {
             line.window.squarePixels = true;
+        } else if (arg == "--no-pause-unfocused") {
+            line.window.pauseUnfocused = false;
         } else if (arg == "--headless") {
             line.headless = true;
         } else if (arg == "--script") {
@@ -291,6 +295,8 @@ int main(int argc, char** argv) {
     CommandLine line = ParseCommandLine(argc, argv);
     MakePathsAbsolute(line);
     platform::MachineFaults() = line.faults;
+    platform::SetLeaveHandler(game::LeaveGame);
+    platform::CatchEndSignals();
     EnterGameDirectory(line);
     platform::headless::Options headless;
     if (line.headless) {
@@ -304,8 +310,6 @@ int main(int argc, char** argv) {
     if (!StartReplay(line)) {
         return platform::replay::RecordingExit;
     }
-    // Closing the window, or a script's quit: the game's own shut-down.
-    platform::SetQuitHandler(game::ShutDown);
     if (line.headless) {
         StartHeadless(std::move(headless));
     } else {

@@ -96,17 +96,24 @@ public:
         Window found = 0;
         if (XQueryTree(display_, root, &root, &parent, &children, &count) != 0) {
             for (unsigned i = 0; i < count && found == 0; ++i) {
-                char* name = nullptr;
-                if (XFetchName(display_, children[i], &name) != 0 && name != nullptr) {
-                    if (title == name && Viewable(children[i])) {
-                        found = children[i];
-                    }
-                    XFree(name);
+                if (Name(children[i]) == title && Viewable(children[i])) {
+                    found = children[i];
                 }
             }
             XFree(children);
         }
         return found;
+    }
+
+    // The window's title, whether set as text of the locale or as UTF-8.
+    std::string Name(Window window) const {
+        XTextProperty property{};
+        std::string name;
+        if (XGetWMName(display_, window, &property) != 0 && property.value != nullptr) {
+            name.assign(reinterpret_cast<const char*>(property.value), property.nitems);
+            XFree(property.value);
+        }
+        return name;
     }
 
     bool Viewable(Window window) const {
@@ -169,6 +176,22 @@ public:
         event.xclient.data.l[0] = static_cast<long>(remove);
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(display_, window, False, NoEventMask, &event);
+        XFlush(display_);
+    }
+
+    // Does the server have a font of this pattern? (SDL's own message box needs one.)
+    bool HasFont(const std::string& pattern) const {
+        int count = 0;
+        char** names = XListFonts(display_, pattern.c_str(), 1, &count);
+        if (names != nullptr) {
+            XFreeFontNames(names);
+        }
+        return count > 0;
+    }
+
+    // The keyboard's focus goes to no window: the one that had it loses it.
+    void Unfocus() const {
+        XSetInputFocus(display_, None, RevertToNone, CurrentTime);
         XFlush(display_);
     }
 

@@ -10,6 +10,7 @@
 #include "game/cave_text.h"
 #include "game/checkpoints.h"
 #include "game/farewell.h"
+#include "game/level_file.h"
 #include "game/play_variables.h"
 #include "game/status_line.h"
 #include "game/title.h"
@@ -167,6 +168,7 @@ bool Pass() {
 
 // The time left counts down into the score: a point for every fifth unit, 0 included.
 void CountTimeBonus() {
+    mainLoop.ScoreWithBonus = ScoreAfterTimeBonus(play.Score, play.TimeLeft);
     for (int32_t t = play.TimeLeft; t >= 0; --t) {
         play.TimeLeft = static_cast<uint16_t>(t);
         screen::RestoreRect(0, 168, screen::PageWidth, static_cast<int16_t>(LineHeight() + 1));
@@ -259,6 +261,8 @@ void PlayLevelCycle() {
     cave::view.DrawnPose = -1;
     input::FlushKeys();
     text::TextOutlineColour() = text::NoColour;
+    mainLoop.BestScoreDue = true;
+    mainLoop.ScoreWithBonus.reset();
     while (Pass()) {
     }
     TraceLine("end " + std::to_string(play.PlayState));
@@ -293,6 +297,7 @@ void RunGame() {
     platform::replay::SetSummaryProvider(GameSummary);
     cave::SetLandingViewUpdate(cave::UpdateView);
     if (!support::DataFilesPresent("ROMBIX3.DAT")) {
+        platform::console::BeginErrorLines();
         platform::console::WriteLine("A program file is missing; reinstall from back-up");
         platform::Exit(0);
     }
@@ -351,6 +356,25 @@ void ShutDown() {
     }
     ShowFarewell();
     platform::Exit(0);
+}
+
+void LeaveGame() {
+    if (play.PlayState == StateCompleted && mainLoop.BestScoreDue) {
+        mainLoop.BestScoreDue = false;
+        const uint16_t score =
+            mainLoop.ScoreWithBonus.value_or(ScoreAfterTimeBonus(play.Score, play.TimeLeft));
+        // A level file that cannot be opened now takes no score: the farewell still follows.
+        if (OpenLevelFile()) {
+            RecordBestScore(play.LevelIndex, score);
+            CloseLevelFile();
+        }
+    }
+    ShutDown();
+}
+
+uint16_t ScoreAfterTimeBonus(uint16_t score, uint16_t timeLeft) {
+    support::AddTo(score, static_cast<int16_t>(timeLeft / 5 + 1));
+    return score;
 }
 
 support::Text LevelTitleFor(int levelIndex, std::string_view password) {

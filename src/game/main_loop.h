@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,11 @@ struct MainLoopState {
     uint16_t LastTick = 0;  // the tick clock at the last tick
     bool IntroPending = false;
     bool ShuttingDown = false;
+    // Set while the level in play has not had its best score written: a completed one is still
+    // to be recorded by the level cycle. Its score with the whole time bonus once that is
+    // being counted.
+    bool BestScoreDue = false;
+    std::optional<uint16_t> ScoreWithBonus;
 };
 
 // Never returns: the program ends in ShutDown, or earlier on a fatal error.
@@ -32,6 +38,15 @@ void TickRules();
 // not released. A call made while the shut-down is already under way returns at once and lets
 // that one finish.
 void ShutDown();
+
+// The way out taken when the player leaves otherwise than by the quit question (the window
+// closed, the program told to end): keeps what quitting with the keys keeps, a completed
+// level's best score written as the level cycle writes it, then ShutDown.
+void LeaveGame();
+
+// The score once the time left has been counted into it: a point for every fifth unit, 0
+// included.
+uint16_t ScoreAfterTimeBonus(uint16_t score, uint16_t timeLeft);
 
 // The level title for a level (0-based index) and its password.
 support::Text LevelTitleFor(int levelIndex, std::string_view password);

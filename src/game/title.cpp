@@ -96,6 +96,7 @@ void ShowCompletion() {
 
 void MoveOnAfterCompletion() {
     RecordBestScore(play.LevelIndex, play.Score);
+    MainLoop().BestScoreDue = false;
     ++play.LevelIndex;
     if (play.LevelIndex >= LevelCount()) {
         ShowCompletion();
@@ -303,6 +304,7 @@ void LevelFileMessage(std::string_view message) {
     CloseLevelFile();
     GiveBackExpandedMemory();
     platform::console::TextMode();
+    platform::console::BeginErrorLines();
     platform::console::Write(message);
     platform::Exit(0);
 }

@@ -23,8 +23,10 @@ struct ConsoleState {
     int column = 1;
     int row = 1;
     uint8_t colour = StartColour;
-    bool placed = false;     // the screen has been drawn by placing the cursor
-    bool lineOpen = false;   // plain output: a line has been started and not ended
+    bool placed = false;      // the screen has been drawn by placing the cursor
+    bool lineOpen = false;    // plain output: a line has been started and not ended
+    bool errorLines = false;  // the lines written are those of an error that ends the program
+    std::string errorText;
 };
 
 ConsoleState console;
@@ -137,6 +139,9 @@ void Write(std::string_view cp437) {
     for (char c : cp437) {
         PutCharacter(static_cast<uint8_t>(c));
     }
+    if (console.errorLines) {
+        console.errorText += ToUtf8(cp437);
+    }
     if (Streaming() && !cp437.empty()) {
         Emit(ToUtf8(cp437));
         console.lineOpen = true;
@@ -146,12 +151,19 @@ void Write(std::string_view cp437) {
 void WriteLine(std::string_view cp437) {
     Write(cp437);
     NewLine();
+    if (console.errorLines) {
+        console.errorText += '\n';
+    }
     if (Streaming()) {
         Emit(console.output == Output::Terminal ? "\r\n" : "\n");
         console.lineOpen = false;
     }
     std::fflush(stdout);
 }
+
+void BeginErrorLines() { console.errorLines = true; }
+
+std::string ErrorLines() { return console.errorText; }
 
 int CursorColumn() { return console.column; }
 int CursorRow() { return console.row; }

@@ -28,6 +28,12 @@ std::string RowText(int row);
 uint8_t ColourAt(int column, int row);
 std::string ToUtf8(std::string_view cp437);
 
+// The lines written from here on end the program in error (a fatal error line, the run-time's
+// error stop, a level file that cannot be used): a desktop shows them to a player who sees no
+// terminal. ErrorLines gives them as UTF-8, one a line; empty when none were marked.
+void BeginErrorLines();
+std::string ErrorLines();
+
 // At the end of the program: a plain console writes out a screen drawn by cursor placing.
 void Finish();
 

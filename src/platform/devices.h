@@ -9,7 +9,7 @@ void ResetEmm();
 void ResetConsole();
 void ResetReplay();
 
-// The quit handler; the exit (code 0) when there is none.
-void RunQuitHandler();
+// The leave handler; the exit (code 0) when there is none.
+void RunLeaveHandler();
 
 }  // namespace platform::detail

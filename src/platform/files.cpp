@@ -28,6 +28,7 @@ namespace {
 // Every file open now, so that the ones a run left open can be closed when it ends early.
 struct FilesState {
     std::vector<File*> open;
+    void (*replacedHook)(const std::string& path) = nullptr;
 };
 
 FilesState files;
@@ -312,8 +313,16 @@ int ReplaceContents(const std::string& path, const void* bytes, uint32_t count) 
         return WriteFault;
     }
     bool synced = SyncDirectory(directory);
-    return close(fd) == 0 && synced ? Ok : WriteFault;
+    if (close(fd) != 0 || !synced) {
+        return WriteFault;
+    }
+    if (files.replacedHook != nullptr) {
+        files.replacedHook(path);
+    }
+    return Ok;
 }
+
+void SetReplacedHook(void (*hook)(const std::string& path)) { files.replacedHook = hook; }
 
 std::string CurrentDirectory() {
     char buffer[PATH_MAX];

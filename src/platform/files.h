@@ -56,6 +56,9 @@ int OpenLocked(const std::string& path, File*& file);
 // the caller holds the file's lock, so no other writer's copy is in the making. Ok or
 // WriteFault, also when the rename cannot be made durable.
 int ReplaceContents(const std::string& path, const void* bytes, uint32_t count);
+// Called with the path after each replacement that succeeded, when set: a host whose storage
+// must be told to keep what was written (a browser's) does so here.
+void SetReplacedHook(void (*hook)(const std::string& path));
 // A write beyond the host's limit on file sizes fails as a write error, where the host would
 // otherwise end the program without a word.
 void FailOversizeWrites();

@@ -1,5 +1,6 @@
 #include "platform/machine.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,11 +18,27 @@ struct MachineState {
     bool installed = false;
     Faults faults;
     ExitHook exitHook = nullptr;
-    void (*quitHandler)() = nullptr;
-    bool quitAsked = false;
+    void (*leaveHandler)() = nullptr;
+    bool leaving = false;        // the handler has been run
+    bool catchingSignals = false;
 };
 
 MachineState machine;
+volatile std::sig_atomic_t leaveRequested = 0;  // set from signal handlers
+
+constexpr int EndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+void OnEndSignal(int) { leaveRequested = 1; }
+
+// From here on the program is ending: a signal ends it at once (also while an error box waits).
+void ReleaseEndSignals() {
+    if (machine.catchingSignals) {
+        for (int signal : EndSignals) {
+            std::signal(signal, SIG_DFL);
+        }
+        machine.catchingSignals = false;
+    }
+}
 
 }  // namespace
 
@@ -41,20 +58,35 @@ Faults& MachineFaults() { return machine.faults; }
 
 void SetExitHook(ExitHook hook) { machine.exitHook = hook; }
 
-void SetQuitHandler(void (*handler)()) { machine.quitHandler = handler; }
+void SetLeaveHandler(void (*handler)()) { machine.leaveHandler = handler; }
 
-void Quit() {
-    if (machine.quitAsked) {
+void RequestLeave() { leaveRequested = 1; }
+
+bool LeaveRequested() { return leaveRequested != 0; }
+
+void TakeLeaveRequest() {
+    if (leaveRequested == 0 || machine.leaving) {
         return;
     }
-    machine.quitAsked = true;
+    machine.leaving = true;
     replay::AskQuit();
+}
+
+void CatchEndSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : EndSignals) {
+        sigaction(signal, &action, nullptr);
+    }
+    machine.catchingSignals = true;
 }
 
 void ResetMachine() {
     machine.faults = Faults{};
-    machine.quitHandler = nullptr;
-    machine.quitAsked = false;
+    machine.leaveHandler = nullptr;
+    machine.leaving = false;
+    leaveRequested = 0;
     detail::ResetKeyboard();
     detail::ResetVga();
     detail::ResetEmm();
@@ -64,6 +96,7 @@ void ResetMachine() {
 
 void Exit(int code) {
     code = replay::Finish(code);
+    ReleaseEndSignals();
     CurrentBackend().BeforeExit(code);
     code = trace::Finish(code);
     console::Finish();
@@ -75,11 +108,11 @@ void Exit(int code) {
 }
 
 namespace detail {
-void RunQuitHandler() {
-    if (machine.quitHandler == nullptr) {
+void RunLeaveHandler() {
+    if (machine.leaveHandler == nullptr) {
         Exit(0);
     }
-    machine.quitHandler();
+    machine.leaveHandler();
 }
 }  // namespace detail
 

@@ -46,23 +46,28 @@ void ResetMachine();
 // Ends the program with the exit code, after the backend has finished its work.
 [[noreturn]] void Exit(int code);
 
-// The game's orderly shut-down, run when the session is ended from outside: it ends the program,
-// or returns at once when a shut-down is already under way.
-void SetQuitHandler(void (*handler)());
-
-// The session is ended from outside (the window closed, a signal, a script's quit): the quit
-// handler runs, or the program ends with exit code 0 when there is none. It runs inside a device
-// call (a time-of-day reading, a key test or read, a joystick reading, a pause): asked for
-// between two calls (while the display is shown, say), it waits for the next one, so that a
-// recording can bring it back at the same place. Asked for again, it does nothing more. While a
-// recording plays back, it stops the playback instead.
-void Quit();
-
 // Called by Exit in place of ending the process, when set. The fuzz targets install one that
 // hands control back to the fuzzer, so that a fatal error line or a run-time error stop ends
-// one input and not the whole run; the game itself never sets one. The hook must not return:
+// one input and not the whole run; the web page's program one that leaves the page showing the
+// last text screen; the desktop program never sets one. The hook must not return:
 // if it does, the process ends as usual.
 using ExitHook = void (*)(int code);
 void SetExitHook(ExitHook hook);
+
+// Ways out that come from outside the program: the window closed, the program told to end
+// (SIGTERM, SIGINT, SIGHUP). A request is only noted when it comes; the backend takes it at the
+// machine's next call, where the leave handler runs: the game's orderly way out, which ends the
+// program, or returns when one is already under way. Without a handler the program ends at once
+// with exit code 0. The handler runs inside a device call (a time-of-day reading, a key test or
+// read, a joystick reading, a pause): a request taken between two calls (while the display is
+// shown, say) waits for the next one, so that a recording can bring it back at the same place.
+// While a recording plays back, a request stops the playback instead.
+void SetLeaveHandler(void (*handler)());
+void RequestLeave();  // async-signal-safe
+bool LeaveRequested();
+void TakeLeaveRequest();  // for backends: runs the handler once, when a request is waiting
+
+// SIGTERM, SIGINT and SIGHUP become leave requests.
+void CatchEndSignals();
 
 }  // namespace platform

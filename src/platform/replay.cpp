@@ -288,7 +288,7 @@ void QuitDuringCall() {
         Added();
     }
     replay.inCall = false;
-    detail::RunQuitHandler();
+    detail::RunLeaveHandler();
     replay.inCall = true;
     replay.call = kind;
     replay.input = input;
@@ -377,7 +377,7 @@ void BringQuit(Call kind, uint64_t input) {
                      (quit.call == Call::Pause ? " of " + std::to_string(quit.input) + " ms" : ""));
     }
     --replay.calls;  // the shut-down's own calls come first
-    detail::RunQuitHandler();
+    detail::RunLeaveHandler();
     ++replay.calls;
 }
 

@@ -45,8 +45,9 @@ void SetSummaryProvider(std::string (*provider)());
 uint64_t Reading(Call kind, uint64_t (*live)());
 void Pause(uint32_t millis, void (*live)(uint32_t));
 
-// The session is asked to end from outside (see platform::Quit): during a call it comes at once,
-// between two calls at the next one; while playing back it stops the playback.
+// The session is asked to end from outside (a leave request taken, see platform/machine.h):
+// during a call it comes at once, between two calls with the next one; while playing back it
+// stops the playback.
 void AskQuit();
 
 // A call is waiting for the machine (a key read with no key yet): the calls recorded so far

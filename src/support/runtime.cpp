@@ -60,6 +60,7 @@ std::string_view RunTimeErrorMeaning(int code) {
 }
 
 void RunTimeError(int code) {
+    platform::console::BeginErrorLines();
     platform::console::WriteLine(
         Concat({"Runtime error ", IntToText(code), ": ", RunTimeErrorMeaning(code)}));
     platform::Exit(code);

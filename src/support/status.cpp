@@ -8,6 +8,7 @@ namespace support {
 
 void FatalError(std::string_view source, std::string_view message) {
     platform::console::TextMode();
+    platform::console::BeginErrorLines();
     platform::console::WriteLine(Concat({UpperCaseText(source), " ERROR: ", message}));
     platform::console::WriteLine();
     platform::console::WriteLine("Program terminated");

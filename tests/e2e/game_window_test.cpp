@@ -1,7 +1,10 @@
 // The game itself in a real window on a virtual X display, run from a terminal (tmux): the
 // title screen and play as the headless runs show them, keys from the desktop, and the
 // farewell drawn on the terminal at the end.
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "game_run.h"
 #include "x_display.h"
@@ -59,13 +62,14 @@ protected:
         }
     }
 
-    // The game on an 80 x 25 terminal, its errors (the screenshot lines) to a file.
-    void StartInTerminal() {
+    // The game on an 80 x 25 terminal, its errors (the screenshot lines) to a file, its process
+    // number in pid.txt.
+    void StartInTerminal(const std::string& options = "") {
         std::string command = std::string("env ") + DesktopLeaks + " DISPLAY=" + display_->name() +
                               " ROMBIX3_FRAME_LOG='" + dir_ / "frames.log" + "' '" +
-                              ROMBIX3_BINARY + "' --data-dir '" + dir_.path() + "' 2>'" +
-                              dir_ / "err.txt" + "'; echo $? >'" + dir_ / "code.txt" +
-                              "'; sleep 600";
+                              ROMBIX3_BINARY + "' --data-dir '" + dir_.path() + "' " + options +
+                              " 2>'" + dir_ / "err.txt" + "' & echo \\$! >'" + dir_ / "pid.txt" +
+                              "'; wait \\$!; echo \\$? >'" + dir_ / "code.txt" + "'; sleep 600";
         std::string start = tmux_ + "new-session -d -x 80 -y 25 \"" + command + "\"";
         ASSERT_EQ(std::system(start.c_str()), 0);
     }
@@ -74,6 +78,27 @@ protected:
         std::string file = dir_ / "pane.txt";
         std::system((tmux_ + "capture-pane -p >'" + file + "' 2>/dev/null").c_str());
         return ReadWholeFile(file);
+    }
+
+    Window GameWindow() {
+        Window window = 0;
+        EXPECT_TRUE(
+            WaitFor([&] { return (window = display_->FindWindow("Rombix 3")) != 0; }, Timeout))
+            << Terminal();
+        return window;
+    }
+
+    // From the title into the level's intro, ended by the first step to the right.
+    void IntoPlay(Window window) {
+        ShotWhen(window,
+                 [](const std::string& shot) { return SpriteAt(ReadShot(shot), 5, 18, 2); });
+        Key(window, "Return");
+        ShotWhen(window,
+                 [](const std::string& shot) { return SpriteAt(ReadShot(shot), 148, 93, 17); });
+        Key(window, "Right");
+        std::string moved = ShotWhen(
+            window, [](const std::string& shot) { return SpriteAt(ReadShot(shot), 148, 93, 31); });
+        ASSERT_TRUE(SpriteAt(ReadShot(moved), 148, 93, 31)) << "the player never moved";
     }
 
     // Presses F12 until the screenshot it saves passes the test; the last shot's path.
@@ -216,6 +241,147 @@ TEST_F(GameWindowTest, TitlePlayAndQuitInAWindowEndOnTheFarewellInTheTerminal) {
     EXPECT_EQ(farewell.find("DISPLAY STATUS"), std::string::npos)
         << "the farewell screen is drawn on a cleared terminal";
     EXPECT_EQ(display_->FindWindow("Rombix 3"), 0u);
+}
+
+// The player, earth, one diamond and the exit in a row: four steps right finish it.
+const TestLevel Quick = {"QUICK", 100, {"#######", "#P::*E#", "#:::::#", "#######"}};
+const TestLevel Next = {"NEXT", 100, {"#####", "#P*E#", "#####"}};
+
+uint16_t BestScore(const std::string& levels) {
+    return uint8_t(levels[0]) | uint8_t(levels[1]) << 8;
+}
+
+class WayOutTest : public GameWindowTest, public ::testing::WithParamInterface<const char*> {};
+
+// Left on the well done screen, however: the level's best score is written as the next level
+// cycle would have written it, nothing else in the level file changes, and the farewell follows.
+TEST_P(WayOutTest, LeavingOnTheWellDoneScreenKeepsTheBestScore) {
+    dir_.Write("rombix3.DAT", LevelFile({Quick, Next}));
+    const std::string before = ReadWholeFile(dir_ / "rombix3.DAT");
+    StartInTerminal();
+    Window window = GameWindow();
+    ASSERT_NE(window, 0u);
+    IntoPlay(window);
+    for (int step = 0; step < 3; ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        Key(window, "Right");
+    }
+    std::string done = ShotWhen(
+        window, [](const std::string& shot) { return SpriteAt(ReadShot(shot), 148, 93, 25); });
+    ASSERT_TRUE(SpriteAt(ReadShot(done), 148, 93, 25)) << "the level was never completed";
+    const std::string way = GetParam();
+    if (way == "close") {
+        display_->Close(window);
+    } else if (way == "alt+F4") {
+        display_->Xdotool("key --window " + std::to_string(window) + " alt+F4");
+    } else {
+        const int signal = way == "TERM" ? SIGTERM : way == "INT" ? SIGINT : SIGHUP;
+        ASSERT_EQ(kill(std::stoi(ReadWholeFile(dir_ / "pid.txt")), signal), 0);
+    }
+    EXPECT_TRUE(WaitFor([&] { return ReadWholeFile(dir_ / "code.txt") == "0\n"; }, Timeout))
+        << Terminal();
+    EXPECT_NE(Terminal().find("Thank you for playing Rombix 3!"), std::string::npos) << Terminal();
+    const std::string after = ReadWholeFile(dir_ / "rombix3.DAT");
+    ASSERT_EQ(after.size(), before.size());
+    // 2 for the diamond, and a bonus of at least 1 for the time.
+    EXPECT_GE(BestScore(after), 3);
+    EXPECT_LE(BestScore(after), 2 + 100 / 5 + 1);
+    EXPECT_TRUE(after.substr(2) == before.substr(2)) << "more than the best score changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WayOutTest,
+                         ::testing::Values("close", "alt+F4", "TERM", "INT", "HUP"));
+
+// The lines of the frame log: microseconds, the event, and for a key its scan code.
+struct LoggedEvent {
+    long long micros;
+    std::string event;
+    int first;
+};
+
+std::vector<LoggedEvent> FrameLog(const std::string& text) {
+    std::vector<LoggedEvent> events;
+    std::istringstream lines(text);
+    LoggedEvent e;
+    int last = 0;
+    while (lines >> e.micros >> e.event >> e.first >> last) {
+        events.push_back(e);
+    }
+    return events;
+}
+
+long long FirstAt(const std::vector<LoggedEvent>& log, const std::string& event, int first = -2) {
+    for (const LoggedEvent& e : log) {
+        if (e.event == event && (first == -2 || e.first == first)) {
+            return e.micros;
+        }
+    }
+    return -1;
+}
+
+// The level's time left in the last state line before the event.
+int TimeLeftAt(const std::string& trace, const std::string& event) {
+    std::istringstream lines(trace);
+    std::string line;
+    int timeLeft = -1;
+    while (std::getline(lines, line) && line != event) {
+        int tickCount = 0;
+        std::sscanf(line.c_str(), "state %d %d", &tickCount, &timeLeft);
+    }
+    return timeLeft;
+}
+
+// A pause of three seconds in play: the window shows the same dimmed picture throughout, and the
+// game's clock leaves the pause out, so the ticks between a move before it and one after it are
+// those of the time played. The game never sees the pause: a recording of the session plays
+// back to the same end.
+TEST_F(GameWindowTest, APauseInPlayStopsTheLevelsClock) {
+    dir_.Write("rombix3.DAT", LevelFile({Quick}));
+    StartInTerminal("--trace '" + dir_ / "trace.txt" + "' --record '" + dir_ / "paused.rec" + "'");
+    Window window = GameWindow();
+    ASSERT_NE(window, 0u);
+    IntoPlay(window);
+    int width = 0;
+    int height = 0;
+    const std::vector<uint32_t> playing = display_->Pixels(window, width, height);
+    Key(window, "Pause");
+    std::vector<uint32_t> early;
+    ASSERT_TRUE(WaitFor([&] {
+        early = display_->Pixels(window, width, height);
+        return early != playing;
+    })) << "the window never showed the pause";
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    EXPECT_TRUE(display_->Pixels(window, width, height) == early) << "drawn during the pause";
+    Key(window, "space");  // goes on; the game never sees it
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Key(window, "Left");
+    ShotWhen(window, [](const std::string& shot) { return SpriteAt(ReadShot(shot), 148, 93, 30); });
+    Key(window, "Escape");
+    ShotWhen(window, [](const std::string& shot) { return SpriteAt(ReadShot(shot), 148, 93, 18); });
+    Key(window, "y");
+    ASSERT_TRUE(WaitFor([&] { return ReadWholeFile(dir_ / "code.txt") == "0\n"; }, Timeout));
+
+    GameRun run;
+    run.trace = ReadWholeFile(dir_ / "trace.txt");
+    std::vector<std::string> events = run.Events();
+    auto moveRight = std::find(events.begin(), events.end(), "move 4");
+    auto moveLeft = std::find(events.begin(), events.end(), "move 3");
+    ASSERT_TRUE(moveRight != events.end() && moveLeft != events.end()) << run.Course();
+    const long ticks = std::count(moveRight, moveLeft, std::string("tick"));
+    const std::vector<LoggedEvent> log = FrameLog(ReadWholeFile(dir_ / "frames.log"));
+    const long long right = FirstAt(log, "key", SDL_SCANCODE_RIGHT);
+    const long long left = FirstAt(log, "key", SDL_SCANCODE_LEFT);
+    const long long paused = FirstAt(log, "resume") - FirstAt(log, "pause");
+    ASSERT_TRUE(right > 0 && left > right && paused > 2900000)
+        << ReadWholeFile(dir_ / "frames.log");
+    const long played = static_cast<long>((left - right - paused) / 100000);
+    EXPECT_LE(std::abs(ticks - played), 6)
+        << ticks << " ticks between the moves, " << played << " tenths played";
+    // After the pause the level's time is where it was: at most the time played has gone.
+    EXPECT_LE(TimeLeftAt(run.trace, "move 4") - TimeLeftAt(run.trace, "move 3"), played / 10 + 1);
+
+    ProgramResult playback = RunProgram(dir_.path(), "--headless --play paused.rec");
+    EXPECT_EQ(playback.exitCode, 0) << playback.err;
 }
 
 TEST_F(GameWindowTest, ClosingTheWindowDuringPlayShutsDownAsAQuitDoes) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -31,8 +32,8 @@ protected:
     // Starts the probe and waits for its window and its first picture.
     // The renderer, when given, chooses the drawing path.
     Window StartProbe(const std::vector<std::string>& options = {},
-                      const std::string& renderer = "") {
-        std::vector<std::string> arguments = {ROMBIX3_WINDOW_PROBE, "keys"};
+                      const std::string& renderer = "", const std::string& mode = "keys") {
+        std::vector<std::string> arguments = {ROMBIX3_WINDOW_PROBE, mode};
         arguments.insert(arguments.end(), options.begin(), options.end());
         probe_ = std::make_unique<BackgroundProgram>(
             dir_.path(), arguments,
@@ -262,6 +263,154 @@ TEST_F(WindowTest, ClosingTheWindowRunsTheShutDownAndEndsWithZero) {
     display_->Close(window);
     EXPECT_EQ(probe_->WaitForExit(), 0);
     EXPECT_EQ(probe_->out(), "ready\nquit\n");
+}
+
+// The window's pixels that are pure white: while paused only the word PAUSED is.
+int WhitePixels(const VirtualDisplay& display, Window window) {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels = display.Pixels(window, width, height);
+    return static_cast<int>(std::count(pixels.begin(), pixels.end(), White));
+}
+
+bool Dimmed(uint32_t colour, uint32_t full) {
+    for (int shift : {0, 8, 16}) {
+        int shown = static_cast<int>(colour >> shift & 0xFF);
+        int expected = static_cast<int>(full >> shift & 0xFF) / 2;
+        if (std::abs(shown - expected) > 2) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The keys the timed probe read, each with the time of day read after it.
+std::vector<std::pair<int, long>> TimedKeys(const std::string& out) {
+    std::vector<std::pair<int, long>> keys;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        int key = 0;
+        long at = 0;
+        if (std::sscanf(line.c_str(), "key %d at %ld", &key, &at) == 2) {
+            keys.emplace_back(key, at);
+        }
+    }
+    return keys;
+}
+
+class PauseTest : public WindowTest, public ::testing::WithParamInterface<const char*> {};
+
+// The picture is dimmed with the word over it; the time of day stands still; the key that ends
+// the pause, and any pressed while paused, never reach the program.
+TEST_P(PauseTest, ThePauseKeyStopsTheClockAndKeepsKeysFromTheProgram) {
+    Window window = StartProbe({}, GetParam(), "timed");
+    ASSERT_NE(window, 0u);
+    std::string keys = "key --window " + std::to_string(window) + " ";
+    ASSERT_TRUE(WaitFor([&] { return ColourAt(window, 25, 25) == Red; }));
+    ASSERT_TRUE(display_->Xdotool(keys + "a"));
+    ASSERT_TRUE(WaitFor([&] { return TimedKeys(probe_->out()).size() == 1; }));
+    auto before = std::chrono::steady_clock::now();
+    ASSERT_TRUE(display_->Xdotool(keys + "Pause"));
+    ASSERT_TRUE(WaitFor([&] { return Dimmed(ColourAt(window, 25, 25), Red); }))
+        << std::hex << ColourAt(window, 25, 25);
+    EXPECT_TRUE(Dimmed(ColourAt(window, 75, 75), White));
+    EXPECT_GT(WhitePixels(*display_, window), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(display_->Xdotool(keys + "b"));  // ends the pause, unseen
+    ASSERT_TRUE(WaitFor([&] { return ColourAt(window, 25, 25) == Red; }));
+    EXPECT_EQ(ColourAt(window, 75, 75), White);
+    ASSERT_TRUE(display_->Xdotool(keys + "c"));
+    ASSERT_TRUE(WaitFor([&] { return TimedKeys(probe_->out()).size() >= 2; }));
+    long elapsed = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now() - before)
+                                         .count() /
+                                     10);
+    std::vector<std::pair<int, long>> read = TimedKeys(probe_->out());
+    ASSERT_EQ(read.size(), 2u) << probe_->out();
+    EXPECT_EQ(read[0].first, 'a');
+    EXPECT_EQ(read[1].first, 'c') << probe_->out();
+    long between = read[1].second - read[0].second;
+    EXPECT_GE(between, 0);
+    EXPECT_LE(between, elapsed - 140) << "the clock ran on through the pause";
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PauseTest, ::testing::Values("hardware", "processor"));
+
+class FocusTest : public WindowTest, public ::testing::WithParamInterface<bool> {};
+
+// Losing the keyboard's focus pauses, unless the player said not to; a click, like a key, then
+// ends the pause without reaching the program.
+TEST_P(FocusTest, LosingTheFocusPausesUnlessToldNotTo) {
+    const bool pauses = GetParam();
+    Window window = StartProbe(pauses ? std::vector<std::string>{}
+                                      : std::vector<std::string>{"--no-pause-unfocused"});
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitFor([&] { return ColourAt(window, 25, 25) == Red; }));
+    ASSERT_TRUE(display_->Xdotool("windowfocus --sync " + std::to_string(window)));
+    display_->Unfocus();
+    EXPECT_EQ(WaitFor([&] { return Dimmed(ColourAt(window, 25, 25), Red); }, 2000), pauses);
+    if (pauses) {
+        ASSERT_TRUE(
+            display_->Xdotool("mousemove --window " + std::to_string(window) + " 20 20 click 1"));
+        EXPECT_TRUE(WaitFor([&] { return ColourAt(window, 25, 25) == Red; })) << "the click";
+    }
+    ASSERT_TRUE(display_->Xdotool("key --window " + std::to_string(window) + " a"));
+    EXPECT_TRUE(WaitFor([&] { return KeyLines() == 1; })) << probe_->out();
+    display_->Close(window);
+    EXPECT_EQ(probe_->WaitForExit(), 0);
+    EXPECT_EQ(probe_->out(), "ready\nkey 97\nquit\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pausing, FocusTest, ::testing::Values(false, true));
+
+class AltF4Test : public WindowTest, public ::testing::WithParamInterface<bool> {};
+
+// Alt+F4 ends the program as closing the window does, paused or not.
+TEST_P(AltF4Test, AltF4EndsTheProgramAsClosingTheWindowDoes) {
+    Window window = StartProbe();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitFor([&] { return ColourAt(window, 25, 25) == Red; }));
+    std::string keys = "key --window " + std::to_string(window) + " ";
+    if (GetParam()) {
+        ASSERT_TRUE(display_->Xdotool(keys + "Pause"));
+        ASSERT_TRUE(WaitFor([&] { return WhitePixels(*display_, window) > 0; }));
+    }
+    display_->Xdotool(keys + "alt+F4");  // fails when the window goes before the key is up
+    EXPECT_EQ(probe_->WaitForExit(), 0) << probe_->err();
+    EXPECT_EQ(probe_->out(), "ready\nquit\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pausing, AltF4Test, ::testing::Values(false, true));
+
+// A program that ends on an error line shows it in a box as well where a desktop is there; the
+// program ends once the box is closed. Not when the box is turned off.
+TEST_F(WindowTest, AnErrorLineIsShownInABoxOnTheDesktop) {
+    if (!display_->HasFont("-*-*-medium-r-normal--*-120-*-*-*-*-*-*")) {
+        GTEST_SKIP() << "the virtual display has no fonts for a box (xfonts-base)";
+    }
+    dir_.Write("rombix3.DAT", ReadWholeFile(std::string(ROMBIX3_DATA_DIR) + "/rombix3.DAT"));
+    for (bool box : {true, false}) {
+        std::vector<std::string> environment = {"DISPLAY=" + display_->name()};
+        if (!box) {
+            environment.push_back("ROMBIX3_NO_ERROR_BOX=1");
+        }
+        BackgroundProgram game(dir_.path(), {ROMBIX3_BINARY, "--data-dir", dir_.path(), "--no-vga"},
+                               environment);
+        const std::string line = "DISPLAY ERROR: This program requires VGA";
+        if (box) {
+            Window shown = 0;
+            ASSERT_TRUE(WaitFor([&] {
+                return (shown = display_->FindWindow("Rombix 3: error")) != 0;
+            })) << game.out()
+                << game.err();
+            EXPECT_EQ(game.WaitForExit(1000), -2) << "the box waits to be read";
+            EXPECT_NE(game.out().find(line), std::string::npos) << game.out();
+            ASSERT_TRUE(display_->Xdotool("key --window " + std::to_string(shown) + " Return"));
+        }
+        EXPECT_EQ(game.WaitForExit(), 5) << box;
+        EXPECT_NE(game.out().find(line), std::string::npos) << game.out();
+    }
 }
 
 // The game itself, started from an empty directory: it plays in the player's own game

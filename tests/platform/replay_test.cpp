@@ -159,7 +159,7 @@ protected:
                  const std::string& shotAtEnd = "") {
         ResetMachine();
         shuttingDown = false;
-        SetQuitHandler(FakeShutDown);
+        SetLeaveHandler(FakeShutDown);
         headless::Options options;
         std::string error;
         std::string text = script + (endless ? "wait 8640000\n" : "");
@@ -278,17 +278,17 @@ TEST_F(ReplayTest, ASessionEndedByTheProgramOrFromOutsideEndsAtTheSamePlace) {
          "00:00:00.00, exit code 0"},
         // The stand-in's shut-down makes two calls, a pause and a key test.
         {"the window closed during a clock reading", "wait 41\nquit\n",
-         "played to the end: the program ended after call 50, time of day 00:00:00.38, exit "
+         "played to the end: the program ended after call 51, time of day 00:00:00.40, exit "
          "code 0; level 3, score 120"},
         {"the window closed during a pause", "key p\nwait 20\nquit\n",
-         "played to the end: the program ended after call 7, time of day 00:00:00.00, exit code "
+         "played to the end: the program ended after call 8, time of day 00:00:00.00, exit code "
          "0"},
         {"the window closed before the first call", "quit\n",
          "played to the end: the program ended after call 2, before the first time-of-day "
          "reading, exit code 0"},
         {"the script ends during the shut-down", "wait 41\nquit\nwait 10\nend\n",
-         "played to the end: the session ended during call 49, a pause, time of day "
-         "00:00:00.38, exit code 0"},
+         "played to the end: the session ended during call 50, a pause, time of day "
+         "00:00:00.40, exit code 0"},
     };
     for (const Ending& c : cases) {
         SCOPED_TRACE(c.name);
@@ -348,20 +348,24 @@ TEST_F(ReplayTest, APlaybackThatNoLongerMatchesStopsAtTheFirstCallThatDiffers) {
 TEST_F(ReplayTest, ACallMadeWhereTheRecordedSessionEndedFromOutsideIsAMismatch) {
     struct Case {
         const char* script;
+        int swapFromPass;  // the playback's rules: from this pass on, the key test comes first
         const char* message;
     };
+    // A request from outside is taken at the next call: the quit raised during the key test of
+    // pass 1 comes with the clock reading that opens pass 2.
     const Case cases[] = {
-        {"wait 3\nend\n",
+        {"wait 3\nend\n", 1,
          "at call 5 (time of day 00:00:00.00): the program made a key test where the recorded "
          "session ended during a time-of-day reading"},
-        {"wait 3\nquit\n",
-         "at call 5 (time of day 00:00:00.00): the program made a key test where the recorded "
+        {"wait 4\nquit\n", 2,
+         "at call 7 (time of day 00:00:00.02): the program made a key test where the recorded "
          "session was ended from outside during a time-of-day reading"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         EXPECT_EXIT(RecordAndExit(c.script, {}, "recorded"), ExitedWithCode(0), "");
-        EXPECT_EXIT(PlayAndExit({120, 500, 1}, "played"), ExitedWithCode(4), Escape(c.message));
+        EXPECT_EXIT(PlayAndExit({120, 500, c.swapFromPass}, "played"), ExitedWithCode(4),
+                    Escape(c.message));
     }
 }
 
@@ -369,8 +373,13 @@ TEST_F(ReplayTest, APlaybackWhoseWindowIsClosedStopsThereWithExitZero) {
     Record("wait 30\nkey a\n");
     auto playAndClose = [&] {
         Machine("");
-        InstallBackend(Backend{headless::VirtualClock, [] { Quit(); }, [] {}, [](uint32_t) {},
-                               [] {}, [] { return JoystickReading{}; }, [](int) {}});
+        InstallBackend(Backend{headless::VirtualClock,
+                               [] {
+                                   RequestLeave();
+                                   TakeLeaveRequest();
+                               },
+                               [] {}, [](uint32_t) {}, [] {}, [] { return JoystickReading{}; },
+                               [](int) {}});
         std::string error;
         replay::StartPlayback(recording, Files(), false, error);
         FakeGame({});

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "fixtures.h"
 
 namespace {
@@ -56,11 +58,31 @@ TEST(Script, OtherCommands) {
     EXPECT_EQ(script.lines[5].command, Command::End);
 }
 
+TEST(Script, SignalsThatEndAProgram) {
+    const std::pair<const char*, int> cases[] = {
+        {"signal TERM", SIGTERM}, {"signal INT", SIGINT}, {"signal HUP", SIGHUP}};
+    for (const auto& [line, signal] : cases) {
+        Script script;
+        std::string error;
+        ASSERT_TRUE(ParseScript(line, "s", script, error)) << error;
+        EXPECT_EQ(script.lines.at(0).command, Command::Signal) << line;
+        EXPECT_EQ(script.lines.at(0).signal, signal) << line;
+    }
+}
+
 TEST(Script, AMalformedLineIsNamed) {
     const char* cases[] = {
-        "key",         "key nothing", "key #0",  "key #256", "key a b",      "type",
-        "wait",        "wait -1",     "wait 1x", "joy 1 2",  "joy 1 2 16",   "joy 40000 0 0",
-        "joy 1 2 3 4", "shot",        "end now", "jump 3",   "wait 8640001", "wait 4294967295",
+        "key",          "key nothing",
+        "key #0",       "key #256",
+        "key a b",      "type",
+        "wait",         "wait -1",
+        "wait 1x",      "joy 1 2",
+        "joy 1 2 16",   "joy 40000 0 0",
+        "joy 1 2 3 4",  "shot",
+        "end now",      "jump 3",
+        "wait 8640001", "wait 4294967295",
+        "signal",       "signal KILL",
+        "signal term",  "signal TERM INT",
     };
     for (const char* line : cases) {
         Script script;

@@ -1,8 +1,11 @@
 // A small program on the desktop backend for the window tests and the measuring script: it
 // shows a known picture and reports what reaches it.
 //   rombix3_window_probe keys [--square-pixels]  prints each key read ("key C" or "key 0 S")
+//   rombix3_window_probe timed                   the same, each with the time of day read
+//                                                after it in hundredths ("key C at T")
 //   rombix3_window_probe play                    a loop shaped like the loop of play
-// Closing the window runs its quit handler, which says "quit" and ends with exit code 0.
+// --no-pause-unfocused as for the game. Closing the window runs its leave handler, which says
+// "quit" and ends with exit code 0.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -51,17 +54,26 @@ void Fill(uint8_t* page, int x, int y, int w, int h, uint8_t colour) {
     }
 }
 
-[[noreturn]] void Keys() {
+uint32_t Hundredths() {
+    clock::TimeOfDay time = clock::GetTime();
+    return ((time.hours * 60u + time.minutes) * 60u + time.seconds) * 100u + time.hundredths;
+}
+
+[[noreturn]] void Keys(bool timed) {
     DrawQuadrants();
     std::puts("ready");
     std::fflush(stdout);
     for (int n = 0;; ++n) {
         uint8_t key = keyboard::ReadKey();
         if (key == 0) {
-            std::printf("key 0 %d\n", keyboard::ReadKey());
+            std::printf("key 0 %d", keyboard::ReadKey());
         } else {
-            std::printf("key %d\n", key);
+            std::printf("key %d", key);
         }
+        if (timed) {
+            std::printf(" at %u", Hundredths());
+        }
+        std::puts("");
         std::fflush(stdout);
         // A mark in the middle that changes with every key, so the picture changes too.
         Fill(vga::DisplayMemory(), 150, 90, 20, 20, static_cast<uint8_t>(6 + n % 250));
@@ -132,8 +144,9 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) {
         options.squarePixels |= std::strcmp(argv[i], "--square-pixels") == 0;
         options.fullscreen |= std::strcmp(argv[i], "--fullscreen") == 0;
+        options.pauseUnfocused &= std::strcmp(argv[i], "--no-pause-unfocused") != 0;
     }
-    SetQuitHandler(SayQuitAndExit);
+    SetLeaveHandler(SayQuitAndExit);
     sdl::Start(options);
     if (vga::DisplayCombination() != vga::SupportedAnswer) {
         support::FatalError("DISPLAY", "This program requires VGA");
@@ -144,5 +157,5 @@ int main(int argc, char** argv) {
     if (mode == "play") {
         Play();
     }
-    Keys();
+    Keys(mode == "timed");
 }

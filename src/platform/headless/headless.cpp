@@ -1,5 +1,6 @@
 #include "platform/headless/headless.h"
 
+#include <csignal>
 #include <cstdio>
 
 #include "platform/keyboard.h"
@@ -65,10 +66,17 @@ bool RunLine(const ScriptLine& line) {
         case Command::Shot:
             TakeShot(line);
             return true;
+        case Command::Signal:
+            std::raise(line.signal);
+            return true;
         case Command::End:
             EndRun();
         case Command::Quit:
-            break;  // RunDueLines brings it
+            // As closing the window does: the game's shut-down, which the script's end no
+            // longer cuts short.
+            headless.quit = true;
+            RequestLeave();
+            return true;
     }
     return true;
 }
@@ -85,11 +93,6 @@ void RunDueLines() {
         }
         headless.lineStarted = false;
         ++headless.next;
-        // As closing the window does; the game's shut-down runs the lines after this one.
-        if (line.command == Command::Quit) {
-            headless.quit = true;
-            Quit();
-        }
     }
     if (!headless.quit) {
         EndRun();
@@ -97,25 +100,36 @@ void RunDueLines() {
 }
 
 uint32_t ReadClock() {
+    TakeLeaveRequest();
     uint32_t now = headless.clock;
     AdvanceClock(1);
     return now;
 }
 
-void BeforeKeyTest() { AdvanceClock(1); }
+void BeforeKeyTest() {
+    TakeLeaveRequest();
+    AdvanceClock(1);
+}
 
 void WaitForKey() {
+    TakeLeaveRequest();
     if (!headless.options.scripted) {
         EndRun();
     }
     AdvanceClock(1);
 }
 
-void Pause(uint32_t millis) { AdvanceClock(millis / 10); }
+void Pause(uint32_t millis) {
+    TakeLeaveRequest();
+    AdvanceClock(millis / 10);
+}
 
-void DisplayWritten() {}
+void DisplayWritten() { TakeLeaveRequest(); }
 
-JoystickReading ReadJoystick() { return headless.joystick; }
+JoystickReading ReadJoystick() {
+    TakeLeaveRequest();
+    return headless.joystick;
+}
 
 void BeforeExit(int) {
     if (!headless.options.shotAtEnd.empty()) {

@@ -1,6 +1,7 @@
 #include "platform/headless/script.h"
 
 #include <charconv>
+#include <csignal>
 #include <sstream>
 
 namespace platform::headless {
@@ -62,6 +63,22 @@ bool ParseKey(const std::string& word, ScriptKey& key) {
     if (word.size() > 1 && word[0] == '#' && ParseInteger(word.substr(1), 1, 255, code)) {
         key = ScriptKey{static_cast<uint8_t>(code), 0};
         return true;
+    }
+    return false;
+}
+
+// The signals a desktop or a terminal sends to end a program.
+bool ParseSignal(const std::string& word, int& signal) {
+    struct Named {
+        const char* name;
+        int signal;
+    };
+    static const Named names[] = {{"TERM", SIGTERM}, {"INT", SIGINT}, {"HUP", SIGHUP}};
+    for (const Named& named : names) {
+        if (word == named.name) {
+            signal = named.signal;
+            return true;
+        }
     }
     return false;
 }
@@ -147,6 +164,14 @@ bool ParseLine(const std::string& line, ScriptLine& out, std::string& reason) {
         }
         out.command = Command::Shot;
         out.file = line.substr(line.find_first_not_of(" \t", line.find(name) + name.size()));
+        return true;
+    }
+    if (name == "signal") {
+        if (args != 1 || !ParseSignal(words[1], out.signal)) {
+            reason = "signal needs one of TERM, INT, HUP";
+            return false;
+        }
+        out.command = Command::Signal;
         return true;
     }
     if (name == "end" || name == "quit") {

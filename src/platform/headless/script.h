@@ -14,7 +14,7 @@ constexpr size_t LargestScript = size_t{16} << 20;
 // Hundredths of a second between two characters of a type line.
 constexpr uint32_t TypeInterval = 5;
 
-enum class Command { Key, Type, Wait, Joy, Shot, End, Quit };
+enum class Command { Key, Type, Wait, Joy, Shot, Signal, End, Quit };
 
 struct ScriptKey {
     uint8_t character;
@@ -29,6 +29,7 @@ struct ScriptLine {
     int16_t joy[4] = {0, 0, 255, 255};
     uint8_t buttons = 0;  // joy: 1, 2 joystick 1; 4, 8 joystick 2
     std::string file;     // shot
+    int signal = 0;       // signal: SIGTERM, SIGINT or SIGHUP
 };
 
 struct Script {

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/sdl/frame_log.h"
 #include "platform/sdl/pacer.h"
+#include "platform/sdl/paused_sign.h"
 #include "platform/sdl/sharp_scale.h"
 #include "platform/sdl/view_layout.h"
 #include "platform/vga.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr const char* WindowTitle = "Rombix 3";
 constexpr int AssumedRefreshHz = 60;
 constexpr int RowBytes = vga::Width;
+constexpr uint8_t DimAlpha = 128;  // how much black goes over the picture while paused
 
 struct ScreenState {
     SDL_Window* window = nullptr;
@@ -44,6 +46,7 @@ struct ScreenState {
     uint8_t shownDac[768]{};
     uint32_t palette[256]{};
     bool stale = true;  // the window's picture must be drawn whole
+    bool paused = false;
 };
 
 ScreenState screen;
@@ -175,6 +178,19 @@ SDL_Texture* SharpTexture(const ViewRect& view) {
     return screen.sharp;
 }
 
+void DimWithRenderer(const ViewRect& view) {
+    SDL_Rect target{view.x, view.y, view.w, view.h};
+    SDL_SetRenderDrawBlendMode(screen.renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, DimAlpha);
+    SDL_RenderFillRect(screen.renderer, &target);
+    SDL_SetRenderDrawBlendMode(screen.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(screen.renderer, 255, 255, 255, 255);
+    for (const ViewRect& cell : PausedSign(view)) {
+        SDL_Rect rect{cell.x, cell.y, cell.w, cell.h};
+        SDL_RenderFillRect(screen.renderer, &rect);
+    }
+}
+
 void DrawWithRenderer() {
     UploadPicture();
     int width = 0;
@@ -192,6 +208,9 @@ void DrawWithRenderer() {
     SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
     SDL_RenderClear(screen.renderer);
     SDL_RenderCopy(screen.renderer, shown, nullptr, &target);
+    if (screen.paused) {
+        DimWithRenderer(view);
+    }
 }
 
 // --- The processor -------------------------------------------------------------------------
@@ -229,6 +248,23 @@ void ScaleIntoSurface(SDL_Surface* surface, int first, int last) {
                       screen.view.w * 4, surface->format->format, row, surface->pitch);
 }
 
+// Blended in by a blit: the window's surface may be of any format.
+void DimSurface(SDL_Surface* surface) {
+    SDL_Surface* shade = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (shade != nullptr) {
+        SDL_FillRect(shade, nullptr, SDL_MapRGBA(shade->format, 0, 0, 0, DimAlpha));
+        SDL_SetSurfaceBlendMode(shade, SDL_BLENDMODE_BLEND);
+        SDL_Rect target{screen.view.x, screen.view.y, screen.view.w, screen.view.h};
+        SDL_BlitScaled(shade, nullptr, surface, &target);
+        SDL_FreeSurface(shade);
+    }
+    Uint32 white = SDL_MapRGB(surface->format, 255, 255, 255);
+    for (const ViewRect& cell : PausedSign(screen.view)) {
+        SDL_Rect rect{cell.x, cell.y, cell.w, cell.h};
+        SDL_FillRect(surface, &rect, white);
+    }
+}
+
 void DrawWithProcessor(int firstRow, int lastRow) {
     screen.changed = SDL_Rect{};
     SDL_Surface* surface = SDL_GetWindowSurface(screen.window);
@@ -257,6 +293,9 @@ void DrawWithProcessor(int firstRow, int lastRow) {
     ScaleIntoSurface(surface, first, last);
     if (SDL_MUSTLOCK(surface)) {
         SDL_UnlockSurface(surface);
+    }
+    if (screen.paused) {
+        DimSurface(surface);
     }
     screen.changed =
         whole ? SDL_Rect{0, 0, surface->w, surface->h}
@@ -387,6 +426,11 @@ void Redraw() {
     screen.stale = true;
     Compose(0, vga::Height - 1);
     Present();
+}
+
+void ShowPaused(bool paused) {
+    screen.paused = paused;
+    Redraw();
 }
 
 void ToggleFullscreen() {

@@ -21,6 +21,8 @@ bool Open(const Options& options, std::string& why);
 bool Show();
 // The window lost its picture or changed size: draws it again at once.
 void Redraw();
+// While the machine is paused: the picture last shown, dimmed, with the word PAUSED over it.
+void ShowPaused(bool paused);
 void ToggleFullscreen();
 void RefreshRateChanged();
 void Hide();

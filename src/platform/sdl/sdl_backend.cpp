@@ -14,10 +14,12 @@
 #include "platform/headless/headless.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/replay.h"
 #include "platform/sdl/frame_log.h"
 #include "platform/sdl/gamepads.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/pacer.h"
+#include "platform/sdl/pause_clock.h"
 #include "platform/sdl/screen.h"
 #include "platform/trace.h"
 
@@ -32,10 +34,14 @@ constexpr int LooksBeforeRest = 8;
 constexpr auto Rest = std::chrono::milliseconds(1);
 constexpr auto EventInterval = std::chrono::milliseconds(1);  // desktop events, at most this often
 constexpr uint64_t LongestKeyWaitMillis = 10;
+constexpr auto PausedRest = std::chrono::milliseconds(50);  // between a paused machine's looks
 
 struct BackendState {
     bool sdlStarted = false;
-    bool quitting = false;
+    bool pauseUnfocused = true;
+    bool paused = false;
+    PauseClock clock;
+    uint8_t heldSwitches = 0;   // controller buttons that ended a pause, until let go
     bool squarePixels = false;  // how the window shows the pixels, and so how shots are marked
     int looksSinceRest = 0;
     SteadyClock::time_point lastEvents{};
@@ -68,10 +74,18 @@ void SaveScreenshot() {
     }
 }
 
+bool AltF4(const SDL_KeyboardEvent& event) {
+    return event.keysym.sym == SDLK_F4 && (event.keysym.mod & KMOD_ALT) != 0;
+}
+
 // Keys that work the window rather than the game; true when the key was one.
 bool WindowShortcut(const SDL_KeyboardEvent& event) {
     SDL_Keycode key = event.keysym.sym;
     bool alt = (event.keysym.mod & KMOD_ALT) != 0;
+    if (AltF4(event)) {
+        RequestLeave();  // closes the window where no window manager does
+        return true;
+    }
     bool fullscreen = key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER));
     if (!fullscreen && key != SDLK_F12) {
         return false;
@@ -86,19 +100,51 @@ bool WindowShortcut(const SDL_KeyboardEvent& event) {
     return true;
 }
 
-// --- Events -----------------------------------------------------------------------------------
+// --- The pause ---------------------------------------------------------------------------------
 
-// The window was closed: the machine's quit, the game's orderly shut-down, which ends the
-// program. When it returns, a shut-down is already under way, or comes with the game's next
-// device call.
-void Quit() {
-    if (backend.quitting) {
+uint32_t DesktopMillis() {
+    auto now = std::chrono::system_clock::now();
+    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      now - std::chrono::system_clock::from_time_t(seconds))
+                      .count();
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return static_cast<uint32_t>((local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 1000 +
+                                 millis);
+}
+
+void BeginPause() {
+    if (backend.paused) {
         return;
     }
-    backend.quitting = true;
-    screen::Hide();
-    platform::Quit();
+    backend.paused = true;
+    ReleaseKeys();
+    StopPauseClock(backend.clock, DesktopMillis());
+    frame_log::Line("pause");
+    screen::ShowPaused(true);
 }
+
+void EndPause() {
+    backend.paused = false;
+    ReleaseKeys();  // and the text of the key that ended the pause with it
+    StartPauseClock(backend.clock, DesktopMillis());
+    backend.heldSwitches = PressedSwitches(ReadPads().switches);
+    frame_log::Line("resume");
+    if (!LeaveRequested()) {
+        screen::ShowPaused(false);
+    }
+}
+
+// Keys that are held with others: alone they end no pause (Alt, held to come back to the window,
+// among them).
+bool ModifierKey(SDL_Keycode key) {
+    return key == SDLK_LSHIFT || key == SDLK_RSHIFT || key == SDLK_LCTRL || key == SDLK_RCTRL ||
+           key == SDLK_LALT || key == SDLK_RALT || key == SDLK_LGUI || key == SDLK_RGUI ||
+           key == SDLK_MODE || key == SDLK_CAPSLOCK || key == SDLK_NUMLOCKCLEAR;
+}
+
+// --- Events -----------------------------------------------------------------------------------
 
 void HandleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
@@ -108,6 +154,12 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             ReleaseKeys();
+            if (backend.pauseUnfocused) {
+                BeginPause();
+            }
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            BeginPause();
             break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             screen::RefreshRateChanged();
@@ -117,13 +169,39 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
     }
 }
 
-void HandleEvent(const SDL_Event& event) {
+// What the window and the controllers need whether paused or not; false for other events.
+bool HandleDeviceEvent(const SDL_Event& event) {
     switch (event.type) {
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(event.window);
+            return true;
+        case SDL_JOYDEVICEADDED:
+            HandleDeviceAdded(event.jdevice.which);
+            return true;
+        case SDL_JOYDEVICEREMOVED:
+            HandleDeviceRemoved(event.jdevice.which);
+            return true;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            screen::Redraw();
+            return true;
         case SDL_QUIT:
-            Quit();
-            break;
+            RequestLeave();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void HandleEvent(const SDL_Event& event) {
+    if (HandleDeviceEvent(event)) {
+        return;
+    }
+    switch (event.type) {
         case SDL_KEYDOWN:
-            if (!WindowShortcut(event.key)) {
+            if (event.key.keysym.sym == SDLK_PAUSE) {
+                BeginPause();
+            } else if (!WindowShortcut(event.key)) {
                 HandleKeyDown(event.key);
             }
             break;
@@ -133,24 +211,62 @@ void HandleEvent(const SDL_Event& event) {
         case SDL_TEXTINPUT:
             HandleText(event.text);
             break;
-        case SDL_WINDOWEVENT:
-            HandleWindowEvent(event.window);
-            break;
-        case SDL_JOYDEVICEADDED:
-            HandleDeviceAdded(event.jdevice.which);
-            break;
-        case SDL_JOYDEVICEREMOVED:
-            HandleDeviceRemoved(event.jdevice.which);
-            break;
         case SDL_CONTROLLERBUTTONDOWN:
             HandleControllerButton(event.cbutton);
             break;
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET:
-            screen::Redraw();
+        default:
+            break;
+    }
+}
+
+// While paused, what the player presses ends the pause and goes no further.
+void HandlePausedEvent(const SDL_Event& event) {
+    if (HandleDeviceEvent(event)) {
+        return;
+    }
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            if (AltF4(event.key)) {
+                RequestLeave();
+            } else if (event.key.repeat == 0 && !ModifierKey(event.key.keysym.sym)) {
+                EndPause();
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_JOYBUTTONDOWN:
+            EndPause();
             break;
         default:
             break;
+    }
+}
+
+// The program's call waits here until the pause ends, or the program is to end.
+void StayPaused() {
+    // Polled, not waited for: SDL wakes a wait by sending the window an event over a second
+    // connection, and that one fails (ending the program) when the window closes meanwhile.
+    while (backend.paused && !LeaveRequested()) {
+        replay::Waiting();  // a recording's calls still go out on time
+        SDL_Event event;
+        if (SDL_PollEvent(&event)) {
+            HandlePausedEvent(event);
+        } else {
+            std::this_thread::sleep_for(PausedRest);
+        }
+    }
+    if (backend.paused) {
+        EndPause();
+    }
+    backend.looksSinceRest = 0;
+}
+
+// A leave request, from the window or a signal, is taken here: the window goes at once, and
+// the game's way out runs (and ends the program, unless it is already ending).
+void TakeLeave() {
+    if (LeaveRequested()) {
+        screen::Hide();
+        TakeLeaveRequest();
     }
 }
 
@@ -160,9 +276,13 @@ void TakeEvents() {
     }
     backend.lastEvents = SteadyClock::now();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (!backend.paused && SDL_PollEvent(&event)) {
         HandleEvent(event);
     }
+    if (backend.paused) {
+        StayPaused();
+    }
+    TakeLeave();
     PressRepeats();
 }
 
@@ -181,21 +301,9 @@ void Look() {
 
 // --- The machine's backend -------------------------------------------------------------------
 
-uint32_t TimeOfDay() {
-    auto now = std::chrono::system_clock::now();
-    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      now - std::chrono::system_clock::from_time_t(seconds))
-                      .count();
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    return static_cast<uint32_t>(local.tm_hour * 360000 + local.tm_min * 6000 + local.tm_sec * 100 +
-                                 millis / 10);
-}
-
 uint32_t ReadClock() {
     Look();
-    return TimeOfDay();
+    return ReadPauseClock(backend.clock, DesktopMillis()) / 10;
 }
 
 void BeforeKeyTest() { Look(); }
@@ -264,17 +372,36 @@ void DisplayWritten() {
 
 JoystickReading ReadJoystick() {
     Look();
-    return ReadPads();
+    JoystickReading reading = ReadPads();
+    reading.switches = MaskHeldSwitches(backend.heldSwitches, reading.switches);
+    return reading;
 }
 
+// A player who started the game from the desktop's menu sees no terminal: the lines that end
+// the program in error are shown in a box as well. Never where no desktop answers (a box there
+// would wait for nobody), nor when ROMBIX3_NO_ERROR_BOX is set.
+void ShowErrorBox() {
+    std::string lines = console::ErrorLines();
+    std::string driver = backend.sdlStarted ? SDL_GetCurrentVideoDriver() : "";
+    if (lines.empty() || driver.empty() || driver == "offscreen" || driver == "dummy" ||
+        !files::Environment("ROMBIX3_NO_ERROR_BOX").empty()) {
+        return;
+    }
+    screen::Hide();
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Rombix 3: error", lines.c_str(), nullptr);
+}
+
+// The window and the desktop's connections go with the process, not before it: SDL wakes its
+// waits by sending the window an event over a second connection, and closing that connection
+// after the window was destroyed and before the server took the event ends the program with an
+// X error (exit code 1) in place of its own exit code.
 void BeforeExit(int) {
+    ShowErrorBox();
     trace::Close();
     frame_log::Close();
     if (backend.sdlStarted) {
         ClosePads();
-        screen::Close();
-        SDL_Quit();
-        backend.sdlStarted = false;
+        screen::Hide();
     }
 }
 
@@ -298,6 +425,7 @@ bool OpenWindow(const Options& options, std::string& why) {
     // Wayland names the window's application by this; it matches the desktop file.
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "org.rombix3.Rombix3", 0);
     SDL_SetHint(SDL_HINT_APP_NAME, "Rombix 3");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the machine takes the signals itself
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         why = SDL_GetError();
         return false;
@@ -323,6 +451,7 @@ bool OpenWindow(const Options& options, std::string& why) {
 
 void Start(const Options& options) {
     backend = BackendState{};
+    backend.pauseUnfocused = options.pauseUnfocused;
     backend.squarePixels = options.squarePixels;
     ResetKeys();
     std::string why;
