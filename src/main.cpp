@@ -1,4 +1,6 @@
 // rombix3: the program. Chooses the machine's backend from the command line and runs the game.
+#include <getopt.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,6 +17,8 @@
 #include "platform/replay_file.h"
 #include "platform/sdl/game_directory.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/settings.h"
+#include "platform/settings_file.h"
 #include "platform/trace.h"
 #include "support/data_files.h"
 #include "support/runtime.h"
@@ -31,7 +35,7 @@ struct CommandLine {
     std::string play;
     std::string shotAtEnd;
     std::string dataDir;
-    platform::sdl::Options window;
+    std::vector<std::pair<std::string, std::string>> sets;  // settings for this run, in order
     platform::Faults faults;
 };
 
@@ -44,9 +48,13 @@ void PrintUsage(std::FILE* out) {
         "directory $XDG_DATA_HOME/rombix3 (~/.local/share/rombix3), where the best scores are\n"
         "kept; the installed data files are copied there the first time.\n\n"
         "  --data-dir DIR      play in the game directory DIR (made and filled when needed)\n"
-        "  --fullscreen        start in full screen (Alt+Enter or F11 switches)\n"
-        "  --square-pixels     show square pixels instead of the 4:3 picture\n"
-        "  --no-pause-unfocused  do not pause when the window loses the keyboard's focus\n"
+        "  --fullscreen        start in full screen (Alt+Enter or F11 switches), as\n"
+        "                      --set fullscreen=yes\n"
+        "  --square-pixels     show square pixels instead of the 4:3 picture, as\n"
+        "                      --set aspect=square\n"
+        "  --no-pause-unfocused  do not pause when the window loses the keyboard's focus, as\n"
+        "                      --set pause-unfocused=no\n"
+        "  --set KEY=VALUE     a setting for this run only, over the settings file's\n"
         "  --headless          run without a window: virtual time, input from a script\n"
         "  --script FILE       the headless run's script of keys, waits, joystick and shots\n"
         "  --trace FILE        write the headless run's event trace to FILE\n"
@@ -59,8 +67,13 @@ void PrintUsage(std::FILE* out) {
         "  --ems-fail F:S[:N]  test machine: manager function F (hex: 41, 43, 44 or 45)\n"
         "                      fails with status S (hex, 01-FF), on its Nth call only when\n"
         "                      N is given\n"
-        "  --help              show this help and exit\n"
-        "  --version           show the version and exit\n\n"
+        "  -h, --help          show this help and exit\n"
+        "  -v, --version       show the version and exit\n"
+        "An option's value may follow it or be joined to it by =; -- ends the options.\n\n"
+        "The settings (scaling, aspect, full screen, window size, renderer, vsync, keys and\n"
+        "controller buttons) are in $XDG_CONFIG_HOME/rombix3/rombix3.conf\n"
+        "(~/.config/rombix3/rombix3.conf), written the first time the game opens a window;\n"
+        "a headless run reads none.\n\n"
         "Keys: the arrows move, Esc asks to quit, Enter begins; Pause pauses (any key goes on);\n"
         "F12 saves a screenshot in the game directory. A game controller is joystick 1.\n"
         "See rombix3(6) for more.\n",
@@ -91,57 +104,153 @@ bool ParseEmsFault(const std::string& text, platform::Faults& faults) {
     return true;
 }
 
-CommandLine ParseCommandLine(int argc, char** argv) {
-    CommandLine line;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                UsageError("option " + arg + " needs a value");
-            }
-            return argv[++i];
-        };
-        if (arg == "--help") {
-            PrintUsage(stdout);
-            std::exit(0);
-        } else if (arg == "--version") {
-            std::printf("rombix3 %s\n", ROMBIX3_VERSION);
-            std::printf("Data files installed in %s\n",
-                        platform::sdl::InstalledDataDirectory().c_str());
-            std::exit(0);
-        } else if (arg == "--data-dir") {
-            line.dataDir = value();
-        } else if (arg == "--fullscreen") {
-            line.window.fullscreen = true;
-        } else if (arg == "--square-pixels") {
-            line.window.squarePixels = true;
-        } else if (arg == "--no-pause-unfocused") {
-            line.window.pauseUnfocused = false;
-        } else if (arg == "--headless") {
+// The options' codes: a short option's letter, or one of these for options only long.
+enum OptionCode : int {
+    OptionDataDir = 256,
+    OptionFullscreen,
+    OptionSquarePixels,
+    OptionNoPauseUnfocused,
+    OptionHeadless,
+    OptionScript,
+    OptionTrace,
+    OptionShotAtEnd,
+    OptionRecord,
+    OptionPlay,
+    OptionNoVga,
+    OptionNoEms,
+    OptionEmsFail,
+    OptionSet,
+};
+
+constexpr option LongOptions[] = {
+    {"data-dir", required_argument, nullptr, OptionDataDir},
+    {"fullscreen", no_argument, nullptr, OptionFullscreen},
+    {"square-pixels", no_argument, nullptr, OptionSquarePixels},
+    {"no-pause-unfocused", no_argument, nullptr, OptionNoPauseUnfocused},
+    {"headless", no_argument, nullptr, OptionHeadless},
+    {"script", required_argument, nullptr, OptionScript},
+    {"trace", required_argument, nullptr, OptionTrace},
+    {"shot-at-end", required_argument, nullptr, OptionShotAtEnd},
+    {"record", required_argument, nullptr, OptionRecord},
+    {"play", required_argument, nullptr, OptionPlay},
+    {"no-vga", no_argument, nullptr, OptionNoVga},
+    {"no-ems", no_argument, nullptr, OptionNoEms},
+    {"ems-fail", required_argument, nullptr, OptionEmsFail},
+    {"set", required_argument, nullptr, OptionSet},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'v'},
+    {nullptr, 0, nullptr, 0},
+};
+
+void PrintVersion() {
+    std::printf("rombix3 %s\n", ROMBIX3_VERSION);
+    std::printf("Data files installed in %s\n", platform::sdl::InstalledDataDirectory().c_str());
+}
+
+// The option getopt_long could not take, as the player wrote it (without any value).
+std::string OptionText(char** argv) {
+    std::string text = argv[optind - 1];
+    if (optopt != 0 && optopt < 256) {
+        return std::string("-") + static_cast<char>(optopt);
+    }
+    return text.substr(0, text.find('='));
+}
+
+void SetOption(CommandLine& line, const std::string& text) {
+    size_t equals = text.find('=');
+    std::string error;
+    if (equals == std::string::npos) {
+        UsageError("--set takes KEY=VALUE, e.g. --set scaling=integer");
+    }
+    std::string key = text.substr(0, equals);
+    std::string value = text.substr(equals + 1);
+    platform::settings::Settings check = platform::settings::Defaults();
+    if (!platform::settings::Apply(key, value, check, error)) {
+        UsageError("--set " + text + ": " + error);
+    }
+    line.sets.emplace_back(key, value);
+}
+
+void TakeOption(CommandLine& line, int code) {
+    std::string value = optarg != nullptr ? optarg : "";
+    switch (code) {
+        case OptionDataDir:
+            line.dataDir = value;
+            break;
+        case OptionFullscreen:
+            line.sets.emplace_back("fullscreen", "yes");
+            break;
+        case OptionNoPauseUnfocused:
+            line.sets.emplace_back("pause-unfocused", "no");
+            break;
+        case OptionSquarePixels:
+            line.sets.emplace_back("aspect", "square");
+            break;
+        case OptionHeadless:
             line.headless = true;
-        } else if (arg == "--script") {
-            line.script = value();
-        } else if (arg == "--trace") {
-            line.trace = value();
-        } else if (arg == "--shot-at-end") {
-            line.shotAtEnd = value();
-        } else if (arg == "--record") {
-            line.record = value();
-        } else if (arg == "--play") {
-            line.play = value();
-        } else if (arg == "--no-vga") {
+            break;
+        case OptionScript:
+            line.script = value;
+            break;
+        case OptionTrace:
+            line.trace = value;
+            break;
+        case OptionShotAtEnd:
+            line.shotAtEnd = value;
+            break;
+        case OptionRecord:
+            line.record = value;
+            break;
+        case OptionPlay:
+            line.play = value;
+            break;
+        case OptionNoVga:
             line.faults.noVga = true;
-        } else if (arg == "--no-ems") {
+            break;
+        case OptionNoEms:
             line.faults.emsDeviceName.clear();
-        } else if (arg == "--ems-fail") {
-            if (!ParseEmsFault(value(), line.faults)) {
+            break;
+        case OptionSet:
+            SetOption(line, value);
+            break;
+        case OptionEmsFail:
+            if (!ParseEmsFault(value, line.faults)) {
                 UsageError(
                     "--ems-fail takes FUNCTION:STATUS[:CALL] in hex, FUNCTION 41, 43, 44 "
                     "or 45 and STATUS 01 to FF, e.g. 44:8A:3");
             }
-        } else {
-            UsageError("unknown option " + arg);
+            break;
+        default:
+            break;
+    }
+}
+
+CommandLine ParseCommandLine(int argc, char** argv) {
+    CommandLine line;
+    opterr = 0;  // the messages are the program's own
+    for (;;) {
+        optopt = 0;
+        int code = getopt_long(argc, argv, "+:hv", LongOptions, nullptr);
+        if (code == -1) {
+            break;
         }
+        if (code == 'h') {
+            PrintUsage(stdout);
+            std::exit(0);
+        } else if (code == 'v') {
+            PrintVersion();
+            std::exit(0);
+        } else if (code == ':') {
+            UsageError("option " + OptionText(argv) + " needs a value");
+        } else if (code == '?' && optopt != 0 && optopt >= 256) {
+            UsageError("option " + OptionText(argv) + " takes no value");
+        } else if (code == '?') {
+            UsageError("unknown option " + OptionText(argv));
+        }
+        TakeOption(line, code);
+    }
+    if (optind < argc) {
+        UsageError(std::string("unexpected argument ") + argv[optind]);
     }
     if (!line.headless && !line.script.empty()) {
         UsageError("--script goes with --headless");
@@ -247,6 +356,31 @@ bool StartReplay(const CommandLine& line) {
     return started;
 }
 
+// The settings of a windowed run: the settings file's (written when missing), then the renderer
+// ROMBIX3_RENDERER names, then the command line's.
+platform::sdl::Options DesktopOptions(const CommandLine& line) {
+    platform::sdl::Options options;
+    options.settingsPath = platform::settings_file::StandardPath();
+    options.settings = platform::settings::Defaults();
+    if (!options.settingsPath.empty()) {
+        platform::settings_file::Loaded loaded =
+            platform::settings_file::Load(options.settingsPath, true);
+        for (const std::string& message : loaded.messages) {
+            std::fprintf(stderr, "%s\n", message.c_str());
+        }
+        options.settings = loaded.settings;
+    }
+    std::string renderer = platform::files::Environment("ROMBIX3_RENDERER");
+    std::string ignored;
+    if (!renderer.empty()) {
+        platform::settings::Apply("renderer", renderer, options.settings, ignored);
+    }
+    for (const auto& [key, value] : line.sets) {
+        platform::settings::Apply(key, value, options.settings, ignored);
+    }
+    return options;
+}
+
 // The files the run reads, which no output may be written over: the data files where the game
 // finds them (or would, in the game directory), the script and the recording played.
 std::vector<platform::output_guard::Guarded> FilesRead(const CommandLine& line) {
@@ -313,7 +447,7 @@ int main(int argc, char** argv) {
     if (line.headless) {
         StartHeadless(std::move(headless));
     } else {
-        platform::sdl::Start(line.window);
+        platform::sdl::Start(DesktopOptions(line));
     }
     game::RunGame();
 }

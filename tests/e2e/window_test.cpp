@@ -413,6 +413,45 @@ TEST_F(WindowTest, AnErrorLineIsShownInABoxOnTheDesktop) {
     }
 }
 
+// Keys bound by the settings: a bound key gives the value of the key it stands for, the window's
+// keys move, and a key left unbound types what it always did.
+TEST_F(WindowTest, BoundKeysGiveTheValuesOfTheKeysTheyStandFor) {
+    Window window = StartProbe(
+        {"--set=key.up=w", "--set=key.enter=space, Right Ctrl", "--set=key.screenshot=F9"});
+    ASSERT_NE(window, 0u);
+    const std::string key = "key --window " + std::to_string(window) + " ";
+    const std::string expected = "ready\nkey 0 72\nkey 13\nkey 13\nkey 0 72\nkey 13\nkey 97\n";
+    ASSERT_TRUE(display_->Xdotool(key + "w space Control_R Up Return F12 a"));
+    EXPECT_TRUE(WaitFor([&] { return probe_->out().size() >= expected.size(); })) << probe_->out();
+    EXPECT_EQ(probe_->out(), expected);
+    EXPECT_EQ(probe_->err().find("Screenshot"), std::string::npos);  // F12 is free now
+    ASSERT_TRUE(display_->Xdotool(key + "F9"));
+    EXPECT_TRUE(WaitFor([&] {
+        return probe_->err().find("Screenshot saved") != std::string::npos;
+    })) << probe_->err();
+}
+
+// Whole multiples only: 3 window pixels across and 4 down for each display pixel in a window of
+// 1000 x 800, with borders left and right, and no blended pixel at an edge.
+TEST_F(WindowTest, IntegerScalingShowsWholeMultiplesWithBorders) {
+    Window window = StartProbe({"--set=scaling=integer", "--set=window=1000x800"});
+    ASSERT_NE(window, 0u);
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels = display_->Pixels(window, width, height);
+    ASSERT_EQ(width, 1000);
+    ASSERT_EQ(height, 800);
+    auto at = [&](int x, int y) { return pixels.at(static_cast<size_t>(y) * width + x); };
+    EXPECT_EQ(at(19, 100), Black);
+    EXPECT_EQ(at(20, 100), Red);
+    EXPECT_EQ(at(499, 100), Red);  // display pixel 159 ends at 20 + 160 * 3
+    EXPECT_EQ(at(500, 100), Green);
+    EXPECT_EQ(at(979, 100), Green);
+    EXPECT_EQ(at(980, 100), Black);
+    EXPECT_EQ(at(500, 399), Green);  // row 99 ends at 100 * 4
+    EXPECT_EQ(at(500, 400), White);
+}
+
 // The game itself, started from an empty directory: it plays in the player's own game
 // directory, filled from the build's data files, and closing its window ends it with code 0.
 TEST_F(WindowTest, TheGameStartedAnywherePlaysInThePlayersGameDirectory) {
@@ -429,6 +468,41 @@ TEST_F(WindowTest, TheGameStartedAnywherePlaysInThePlayersGameDirectory) {
     }
     display_->Close(window);
     EXPECT_EQ(game.WaitForExit(), 0) << game.out() << game.err();
+}
+
+// The game's settings file: written the first time with every setting, a bad line reported
+// once by file and line, and the window's size remembered when the game ends.
+TEST_F(WindowTest, TheGameWritesItsSettingsAndRemembersTheWindowSize) {
+    dir_.Write("game/rombix3.DAT", ReadWholeFile(std::string(ROMBIX3_DATA_DIR) + "/rombix3.DAT"));
+    const std::string conf = dir_ / "config/rombix3/rombix3.conf";
+    dir_.Write("config/rombix3/rombix3.conf", "# mine\nwobble = 1\nwindow = 800x600\n");
+    BackgroundProgram game(dir_ / "game", {ROMBIX3_BINARY},
+                           {"DISPLAY=" + display_->name(), "XDG_CONFIG_HOME=" + dir_ / "config"});
+    Window window = 0;
+    ASSERT_TRUE(WaitFor([&] { return (window = display_->FindWindow("Rombix 3")) != 0; }))
+        << game.out() << game.err();
+    int width = 0;
+    int height = 0;
+    display_->Size(window, width, height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    std::string settings = ReadWholeFile(conf);
+    EXPECT_EQ(settings.rfind("# mine\nwobble = 1\nwindow = 800x600\n", 0), 0u) << settings;
+    EXPECT_NE(settings.find("\nscaling = sharp\n"), std::string::npos) << settings;
+    display_->Resize(window, 900, 700);
+    EXPECT_TRUE(WaitFor([&] {
+        display_->Size(window, width, height);
+        return width == 900;
+    }));
+    WaitFor([&] { return false; }, 300);  // the game takes the new size
+    display_->Close(window);
+    EXPECT_EQ(game.WaitForExit(), 0) << game.err();
+    std::string said = game.err();
+    std::string bad = conf + ":2: unknown setting 'wobble'\n";
+    EXPECT_NE(said.find(bad), std::string::npos) << said;
+    EXPECT_EQ(said.find(bad), said.rfind(bad)) << said;  // once
+    settings = ReadWholeFile(conf);
+    EXPECT_EQ(settings.rfind("# mine\nwobble = 1\nwindow = 900x700\n", 0), 0u) << settings;
 }
 
 // No display at all: the reason first, then the game's own VGA test fails; for the game and for

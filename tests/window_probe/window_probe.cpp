@@ -1,6 +1,7 @@
 // A small program on the desktop backend for the window tests and the measuring script: it
 // shows a known picture and reports what reaches it.
-//   rombix3_window_probe keys [--square-pixels]  prints each key read ("key C" or "key 0 S")
+//   rombix3_window_probe keys [--square-pixels] [--set=KEY=VALUE]...
+//                                                prints each key read ("key C" or "key 0 S")
 //   rombix3_window_probe timed                   the same, each with the time of day read
 //                                                after it in hundredths ("key C at T")
 //   rombix3_window_probe play                    a loop shaped like the loop of play
@@ -15,6 +16,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/settings.h"
 #include "platform/vga.h"
 #include "support/status.h"
 
@@ -142,9 +144,19 @@ int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "keys";
     sdl::Options options;
     for (int i = 2; i < argc; ++i) {
-        options.squarePixels |= std::strcmp(argv[i], "--square-pixels") == 0;
-        options.fullscreen |= std::strcmp(argv[i], "--fullscreen") == 0;
-        options.pauseUnfocused &= std::strcmp(argv[i], "--no-pause-unfocused") != 0;
+        options.settings.squarePixels |= std::strcmp(argv[i], "--square-pixels") == 0;
+        options.settings.fullscreen |= std::strcmp(argv[i], "--fullscreen") == 0;
+        options.settings.pauseUnfocused &= std::strcmp(argv[i], "--no-pause-unfocused") != 0;
+        std::string setting = argv[i];
+        std::string rest = setting.starts_with("--set=") ? setting.substr(6) : "";
+        size_t equals = rest.find('=');
+        std::string error;
+        if (equals != std::string::npos &&
+            !settings::Apply(rest.substr(0, equals), rest.substr(equals + 1), options.settings,
+                             error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
     }
     SetLeaveHandler(SayQuitAndExit);
     sdl::Start(options);

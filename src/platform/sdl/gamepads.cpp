@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/sdl/bindings.h"
 #include "platform/sdl/pad_reading.h"
+#include "platform/sdl/typematic.h"
 
 namespace platform::sdl {
 namespace {
@@ -21,6 +23,9 @@ struct Pad {
 // two: the switches, then the axes.
 constexpr int ReadingsOfAGap = 2;
 
+// The typematic knows a held button by this plus its number, apart from every key.
+constexpr int PadKeyIds = 0x10000;
+
 struct GamepadsState {
     std::vector<Pad> pads;  // in the order they were attached; an empty one is a gap
     int gapReadings = 0;    // readings left before the gaps close
@@ -32,6 +37,16 @@ bool Pressed(SDL_GameController* controller, SDL_GameControllerButton button) {
     return SDL_GameControllerGetButton(controller, button) != 0;
 }
 
+bool AnyPressed(SDL_GameController* controller, bindings::Action action) {
+    for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
+        if (bindings::ButtonDoes(button, action) &&
+            Pressed(controller, static_cast<SDL_GameControllerButton>(button))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 PadState ControllerState(SDL_GameController* controller) {
     PadState state;
     state.attached = true;
@@ -41,8 +56,8 @@ PadState ControllerState(SDL_GameController* controller) {
     state.down = Pressed(controller, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     state.left = Pressed(controller, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
     state.right = Pressed(controller, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-    state.button1 = Pressed(controller, SDL_CONTROLLER_BUTTON_A);
-    state.button2 = Pressed(controller, SDL_CONTROLLER_BUTTON_B);
+    state.button1 = AnyPressed(controller, bindings::Action::Button1);
+    state.button2 = AnyPressed(controller, bindings::Action::Button2);
     return state;
 }
 
@@ -115,23 +130,25 @@ void HandleDeviceRemoved(SDL_JoystickID instance) {
     }
 }
 
-void HandleControllerButton(const SDL_ControllerButtonEvent& event) {
-    switch (event.button) {
-        case SDL_CONTROLLER_BUTTON_START:
-            keyboard::Press(13, 28);
-            break;
-        case SDL_CONTROLLER_BUTTON_BACK:
-            keyboard::Press(27, 1);
-            break;
-        case SDL_CONTROLLER_BUTTON_Y:
-            keyboard::Press('Y', 21);
-            break;
-        case SDL_CONTROLLER_BUTTON_X:
-            keyboard::Press('N', 49);
-            break;
-        default:
-            break;
+std::optional<settings::Action> HandleControllerButton(const SDL_ControllerButtonEvent& event,
+                                                       uint64_t now) {
+    int id = PadKeyIds + event.button;
+    if (event.type == SDL_CONTROLLERBUTTONUP) {
+        typematic::KeyUp(id);
+        return std::nullopt;
     }
+    auto action = bindings::ButtonAction(event.button);
+    if (!action || bindings::IsWindowAction(*action)) {
+        return action;
+    }
+    // Y and N as capitals, as the keyboard gives them with Shift; p as the small letter.
+    bool capital = *action == settings::Action::Yes || *action == settings::Action::No;
+    if (auto key = bindings::GameKey(*action, capital ? KMOD_LSHIFT : 0)) {
+        typematic::KeyDown(id, now);
+        keyboard::Press(key->character, key->scan);
+        typematic::SetValue(key->character, key->scan);
+    }
+    return std::nullopt;
 }
 
 JoystickReading ReadPads() {

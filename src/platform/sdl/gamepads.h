@@ -7,15 +7,22 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <optional>
+
 #include "platform/machine.h"
+#include "platform/settings.h"
 
 namespace platform::sdl {
 
 void HandleDeviceAdded(int deviceIndex);
 void HandleDeviceRemoved(SDL_JoystickID instance);
-// The controller buttons that stand for keys: Start is Enter, Back is Esc, the north face button
-// answers Y and the west one N.
-void HandleControllerButton(const SDL_ControllerButtonEvent& event);
+// A controller button pressed or released. A button the settings bind to a game key gives that
+// key's value, repeating while it is held (by default Start is Enter, Back is Esc, the north
+// face button answers Y and the west one N); the window's action of a button pressed is given
+// back for the window to do.
+std::optional<settings::Action> HandleControllerButton(const SDL_ControllerButtonEvent& event,
+                                                       uint64_t now);
 
 JoystickReading ReadPads();
 int AttachedPads();

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "platform/keyboard.h"
+#include "platform/sdl/bindings.h"
 #include "platform/sdl/frame_log.h"
 #include "platform/sdl/typematic.h"
 
@@ -145,10 +146,24 @@ bool TypesText(SDL_Keycode key, uint16_t modifiers) {
 
 void HandleKeyDown(const SDL_KeyboardEvent& event) {
     keys.textFollows = false;
-    if (event.repeat != 0 || IsModifier(event.keysym.sym)) {
+    if (event.repeat != 0) {
         return;  // the desktop's repeat; the typematic makes our own
     }
     const SDL_Keysym& sym = event.keysym;
+    auto action = bindings::KeyAction(sym.scancode, sym.sym);
+    auto bound = action && !bindings::IsOwnKey(*action, sym.scancode, sym.sym)
+                     ? bindings::GameKey(*action, sym.mod)
+                     : std::nullopt;
+    if (bound) {
+        frame_log::Line("key", sym.scancode);
+        typematic::KeyDown(sym.scancode, Now());
+        keyboard::Press(bound->character, bound->scan);
+        typematic::SetValue(bound->character, bound->scan);
+        return;
+    }
+    if (IsModifier(sym.sym)) {
+        return;
+    }
     if (LeftAlt(sym.mod)) {
         typematic::ReleaseAll();
         return;  // Alt combinations type nothing here

@@ -24,7 +24,8 @@ std::optional<BiosKey> MappedKey(SDL_Keycode key, SDL_Scancode scan, uint16_t mo
 // Does the key type text (its value comes as text input)?
 bool TypesText(SDL_Keycode key, uint16_t modifiers);
 
-// Keyboard events into the buffer, with the typematic repeat. The backend calls these from its
+// Keyboard events into the buffer, with the typematic repeat. A key the settings bind to a game
+// key gives that key's value (bindings.h). The backend calls these from its
 // event loop; PressRepeats at every look at the keyboard.
 void HandleKeyDown(const SDL_KeyboardEvent& event);
 void HandleKeyUp(const SDL_KeyboardEvent& event);

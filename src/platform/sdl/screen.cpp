@@ -27,6 +27,8 @@ constexpr uint8_t DimAlpha = 128;  // how much black goes over the picture while
 struct ScreenState {
     SDL_Window* window = nullptr;
     bool squarePixels = false;
+    settings::Scaling scaling = settings::Scaling::Sharp;
+    bool vsync = true;
     // Graphics hardware: the display as a texture, widened sharply into a second one.
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* picture = nullptr;
@@ -108,8 +110,9 @@ bool SoftwareGl() {
 
 // A renderer that graphics hardware draws for; null where only the processor would.
 SDL_Renderer* HardwareRenderer(bool insist) {
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(screen.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_Renderer* renderer = SDL_CreateRenderer(
+        screen.window, -1,
+        SDL_RENDERER_ACCELERATED | (screen.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (renderer == nullptr || insist) {
         return renderer;
     }
@@ -196,10 +199,12 @@ void DrawWithRenderer() {
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(screen.renderer, &width, &height);
-    ViewRect view = FitView(width, height, screen.squarePixels);
+    ViewRect view = PlaceView(width, height, screen.squarePixels, screen.scaling);
     SDL_Rect target{view.x, view.y, view.w, view.h};
-    SDL_Texture* sharp = SharpTexture(view);
     SDL_Texture* shown = screen.picture;
+    bool smooth = screen.scaling == settings::Scaling::Smooth;
+    SDL_SetTextureScaleMode(screen.picture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_Texture* sharp = screen.scaling == settings::Scaling::Sharp ? SharpTexture(view) : nullptr;
     if (sharp != nullptr && SDL_SetRenderTarget(screen.renderer, sharp) == 0) {
         SDL_RenderCopy(screen.renderer, screen.picture, nullptr, nullptr);
         SDL_SetRenderTarget(screen.renderer, nullptr);
@@ -274,8 +279,8 @@ void DrawWithProcessor(int firstRow, int lastRow) {
     if (surface->w != screen.surfaceWidth || surface->h != screen.surfaceHeight) {
         screen.surfaceWidth = surface->w;
         screen.surfaceHeight = surface->h;
-        screen.view = FitView(surface->w, surface->h, screen.squarePixels);
-        screen.scaler = MakeScaler(screen.view.w, screen.view.h);
+        screen.view = PlaceView(surface->w, surface->h, screen.squarePixels, screen.scaling);
+        screen.scaler = MakeScaler(screen.view.w, screen.view.h, screen.scaling);
         screen.stale = true;
     }
     bool whole = screen.stale;
@@ -344,36 +349,60 @@ void SetIcon() {
     }
 }
 
-void PlaceWindow(const Options& options) {
+// The window's first size: the size the settings remember, else as large a whole multiple of
+// the picture as fits in most of the desktop.
+ViewRect FirstSize(const settings::Settings& settings) {
+    if (settings.windowWidth > 0 && settings.windowHeight > 0) {
+        return ViewRect{0, 0, settings.windowWidth, settings.windowHeight};
+    }
     SDL_Rect desktop{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(0, &desktop);
-    ViewRect size = StartWindowSize(desktop.w, desktop.h, options.squarePixels);
+    ViewRect size = StartWindowSize(desktop.w, desktop.h, settings.squarePixels);
+    if (settings.scaling == settings::Scaling::Integer) {
+        size = IntegerView(size.w, size.h, settings.squarePixels);
+    }
+    return size;
+}
+
+void PlaceWindow(const settings::Settings& settings) {
+    ViewRect size = FirstSize(settings);
     // Hidden until its way of drawing is chosen: choosing may make the window anew.
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-    if (options.fullscreen) {
+    if (settings.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
     screen.window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      size.w, size.h, flags);
     if (screen.window != nullptr) {
-        SDL_SetWindowMinimumSize(screen.window, vga::Width, AspectHeight(options.squarePixels));
+        SDL_SetWindowMinimumSize(screen.window, vga::Width, AspectHeight(settings.squarePixels));
+    }
+}
+
+bool OpenDrawing(settings::Renderer renderer) {
+    switch (renderer) {
+        case settings::Renderer::Processor:
+            return OpenSurface();
+        case settings::Renderer::Hardware:
+            return OpenRenderer(true) || OpenSurface();
+        case settings::Renderer::Auto:
+        default:
+            return OpenRenderer(false) || OpenSurface();
     }
 }
 
 }  // namespace
 
-bool Open(const Options& options, std::string& why) {
+bool Open(const settings::Settings& settings, std::string& why) {
     screen = ScreenState{};
-    screen.squarePixels = options.squarePixels;
-    PlaceWindow(options);
+    screen.squarePixels = settings.squarePixels;
+    screen.scaling = settings.scaling;
+    screen.vsync = settings.vsync;
+    PlaceWindow(settings);
     if (screen.window == nullptr) {
         why = SDL_GetError();
         return false;
     }
-    std::string choice = files::Environment("ROMBIX3_RENDERER");
-    bool opened =
-        choice == "processor" ? OpenSurface() : OpenRenderer(choice == "hardware") || OpenSurface();
-    if (!opened) {
+    if (!OpenDrawing(settings.renderer)) {
         why = SDL_GetError();
         Close();
         return false;
@@ -452,6 +481,18 @@ void Hide() {
     if (screen.window != nullptr) {
         SDL_HideWindow(screen.window);
     }
+}
+
+bool WindowedSize(int& width, int& height) {
+    if (screen.window == nullptr) {
+        return false;
+    }
+    Uint32 flags = SDL_GetWindowFlags(screen.window);
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0) {
+        return false;
+    }
+    SDL_GetWindowSize(screen.window, &width, &height);
+    return width > 0 && height > 0;
 }
 
 void Close() {

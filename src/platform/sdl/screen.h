@@ -6,15 +6,13 @@
 
 #include <string>
 
+#include "platform/settings.h"
+
 namespace platform::sdl::screen {
 
-struct Options {
-    bool fullscreen = false;
-    bool squarePixels = false;
-};
-
+// Opens the window as the settings say (scaling, aspect, full screen, size, renderer, vsync).
 // False, with the reason, when no window can be opened.
-bool Open(const Options& options, std::string& why);
+bool Open(const settings::Settings& settings, std::string& why);
 
 // The display memory or the palette was written: shows it at the next refresh when something
 // changed (true); false when nothing did, and the caller is to wait for that refresh.
@@ -26,6 +24,8 @@ void ShowPaused(bool paused);
 void ToggleFullscreen();
 void RefreshRateChanged();
 void Hide();
+// The window's size, when it is a window (not full screen, nor minimised or maximised).
+bool WindowedSize(int& width, int& height);
 void Close();
 
 }  // namespace platform::sdl::screen

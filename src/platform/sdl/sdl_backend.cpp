@@ -15,12 +15,14 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/replay.h"
+#include "platform/sdl/bindings.h"
 #include "platform/sdl/frame_log.h"
 #include "platform/sdl/gamepads.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/pacer.h"
 #include "platform/sdl/pause_clock.h"
 #include "platform/sdl/screen.h"
+#include "platform/settings_file.h"
 #include "platform/trace.h"
 
 namespace platform::sdl {
@@ -43,6 +45,7 @@ struct BackendState {
     PauseClock clock;
     uint8_t heldSwitches = 0;   // controller buttons that ended a pause, until let go
     bool squarePixels = false;  // how the window shows the pixels, and so how shots are marked
+    std::string settingsPath;
     int looksSinceRest = 0;
     SteadyClock::time_point lastEvents{};
 };
@@ -78,24 +81,36 @@ bool AltF4(const SDL_KeyboardEvent& event) {
     return event.keysym.sym == SDLK_F4 && (event.keysym.mod & KMOD_ALT) != 0;
 }
 
-// Keys that work the window rather than the game; true when the key was one.
+void BeginPause();
+
+void DoWindowAction(settings::Action action) {
+    if (action == settings::Action::Fullscreen) {
+        screen::ToggleFullscreen();
+    } else if (action == settings::Action::Screenshot) {
+        SaveScreenshot();
+    } else if (action == settings::Action::Pause) {
+        BeginPause();
+    }
+}
+
+// Keys that work the window rather than the game (Alt+F4, Alt+Enter and the keys the settings
+// bind to the window's actions); true when the key was one.
 bool WindowShortcut(const SDL_KeyboardEvent& event) {
-    SDL_Keycode key = event.keysym.sym;
-    bool alt = (event.keysym.mod & KMOD_ALT) != 0;
     if (AltF4(event)) {
         RequestLeave();  // closes the window where no window manager does
         return true;
     }
-    bool fullscreen = key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER));
-    if (!fullscreen && key != SDLK_F12) {
+    SDL_Keycode key = event.keysym.sym;
+    bool alt = (event.keysym.mod & KMOD_ALT) != 0;
+    auto action = bindings::KeyAction(event.keysym.scancode, key);
+    if (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
+        action = settings::Action::Fullscreen;
+    }
+    if (!action || !bindings::IsWindowAction(*action)) {
         return false;
     }
     if (event.repeat == 0) {
-        if (fullscreen) {
-            screen::ToggleFullscreen();
-        } else {
-            SaveScreenshot();
-        }
+        DoWindowAction(*action);
     }
     return true;
 }
@@ -199,9 +214,7 @@ void HandleEvent(const SDL_Event& event) {
     }
     switch (event.type) {
         case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_PAUSE) {
-                BeginPause();
-            } else if (!WindowShortcut(event.key)) {
+            if (!WindowShortcut(event.key)) {
                 HandleKeyDown(event.key);
             }
             break;
@@ -212,7 +225,10 @@ void HandleEvent(const SDL_Event& event) {
             HandleText(event.text);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
-            HandleControllerButton(event.cbutton);
+        case SDL_CONTROLLERBUTTONUP:
+            if (auto action = HandleControllerButton(event.cbutton, SDL_GetTicks64())) {
+                DoWindowAction(*action);
+            }
             break;
         default:
             break;
@@ -395,11 +411,24 @@ void ShowErrorBox() {
 // waits by sending the window an event over a second connection, and closing that connection
 // after the window was destroyed and before the server took the event ends the program with an
 // X error (exit code 1) in place of its own exit code.
+// The window's size is kept in the settings file for the next time.
+void RememberWindowSize() {
+    int width = 0;
+    int height = 0;
+    std::string why;
+    if (screen::WindowedSize(width, height) &&
+        !settings_file::RememberWindowSize(backend.settingsPath, width, height, why)) {
+        std::fprintf(stderr, "%s: the window's size is not remembered: %s\n",
+                     backend.settingsPath.c_str(), why.c_str());
+    }
+}
+
 void BeforeExit(int) {
     ShowErrorBox();
     trace::Close();
     frame_log::Close();
     if (backend.sdlStarted) {
+        RememberWindowSize();
         ClosePads();
         screen::Hide();
     }
@@ -421,6 +450,25 @@ bool DesktopDriver(std::string& why) {
     return false;
 }
 
+// The player's own controller mappings, from gamecontrollerdb.txt beside the settings file. The
+// mappings of SDL_GAMECONTROLLERCONFIG are given again after them, so that they always win.
+void AddControllerMappings(const std::string& settingsPath) {
+    std::string database = settings_file::Folder(settingsPath) + "/gamecontrollerdb.txt";
+    if (!settingsPath.empty() && files::IsOrdinaryFile(database) &&
+        SDL_GameControllerAddMappingsFromFile(database.c_str()) < 0) {
+        std::fprintf(stderr, "%s: not read: %s\n", database.c_str(), SDL_GetError());
+    }
+    std::string config = files::Environment("SDL_GAMECONTROLLERCONFIG");
+    for (size_t start = 0; start < config.size();) {
+        size_t end = std::min(config.find('\n', start), config.size());
+        std::string mapping = config.substr(start, end - start);
+        if (!mapping.empty() && mapping[0] != '#') {
+            SDL_GameControllerAddMapping(mapping.c_str());
+        }
+        start = end + 1;
+    }
+}
+
 bool OpenWindow(const Options& options, std::string& why) {
     // Wayland names the window's application by this; it matches the desktop file.
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "org.rombix3.Rombix3", 0);
@@ -437,12 +485,13 @@ bool OpenWindow(const Options& options, std::string& why) {
         return false;
     }
     frame_log::Open();
-    if (!screen::Open(screen::Options{options.fullscreen, options.squarePixels}, why)) {
+    if (!screen::Open(options.settings, why)) {
         SDL_Quit();
         backend.sdlStarted = false;
         return false;
     }
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // without it there is simply no joystick
+    AddControllerMappings(options.settingsPath);
     SDL_StartTextInput();
     return true;
 }
@@ -451,8 +500,10 @@ bool OpenWindow(const Options& options, std::string& why) {
 
 void Start(const Options& options) {
     backend = BackendState{};
-    backend.pauseUnfocused = options.pauseUnfocused;
-    backend.squarePixels = options.squarePixels;
+    backend.pauseUnfocused = options.settings.pauseUnfocused;
+    backend.squarePixels = options.settings.squarePixels;
+    backend.settingsPath = options.settingsPath;
+    bindings::Set(options.settings);
     ResetKeys();
     std::string why;
     bool windowed = OpenWindow(options, why);

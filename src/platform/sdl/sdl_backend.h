@@ -2,12 +2,15 @@
 // game controllers, and real time.
 #pragma once
 
+#include <string>
+
+#include "platform/settings.h"
+
 namespace platform::sdl {
 
 struct Options {
-    bool fullscreen = false;
-    bool squarePixels = false;   // pixels as wide as tall instead of the 4:3 picture
-    bool pauseUnfocused = true;  // the window losing the keyboard's focus pauses the machine
+    settings::Settings settings = settings::Defaults();
+    std::string settingsPath;  // where the window's size is remembered; empty: nowhere
 };
 
 // Opens the window and installs the backend. Where no window can be opened it says why on the

@@ -42,8 +42,25 @@ const uint32_t* ScaledLine(SharpScaler& scaler, const uint8_t* indices, const ui
 }  // namespace
 
 ScaleTaps SharpTaps(int target, int source) {
+    return WidenedTaps(target, source, Prescale(target, source));
+}
+
+ScaleTaps SmoothTaps(int target, int source) { return WidenedTaps(target, source, 1); }
+
+ScaleTaps NearestTaps(int target, int source) {
     ScaleTaps taps;
-    const int scale = Prescale(target, source);
+    for (int t = 0; t < target; ++t) {
+        auto nearest = static_cast<uint16_t>(std::min<long>(
+            source - 1, (2L * t + 1) * source / (2L * target)));  // the pixel under its centre
+        taps.first.push_back(nearest);
+        taps.second.push_back(nearest);
+        taps.weight.push_back(0);
+    }
+    return taps;
+}
+
+ScaleTaps WidenedTaps(int target, int source, int scale) {
+    ScaleTaps taps;
     const int wide = scale * source;  // the picture after the sharp first step
     for (int t = 0; t < target; ++t) {
         double at = (t + 0.5) * wide / target - 0.5;  // in pixels of the widened picture
@@ -73,12 +90,15 @@ ScaleTaps SharpTaps(int target, int source) {
     return taps;
 }
 
-SharpScaler MakeScaler(int width, int height) {
+SharpScaler MakeScaler(int width, int height, settings::Scaling scaling) {
     SharpScaler scaler;
     scaler.width = width;
     scaler.height = height;
-    scaler.columns = SharpTaps(width, vga::Width);
-    scaler.rows = SharpTaps(height, vga::Height);
+    auto taps = scaling == settings::Scaling::Sharp    ? SharpTaps
+                : scaling == settings::Scaling::Smooth ? SmoothTaps
+                                                       : NearestTaps;
+    scaler.columns = taps(width, vga::Width);
+    scaler.rows = taps(height, vga::Height);
     scaler.lines[0].resize(width);
     scaler.lines[1].resize(width);
     return scaler;

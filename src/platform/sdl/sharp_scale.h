@@ -1,10 +1,13 @@
-// Sharp scaling on the processor, for desktops without graphics hardware: each display pixel is
+// Scaling on the processor, for desktops without graphics hardware. Sharp: each display pixel is
 // first widened to a whole number of pixels (nearest neighbour), and that picture is then scaled
-// smoothly to the target size, so that only the edges between display pixels are blended.
+// smoothly to the target size, so that only the edges between display pixels are blended. The
+// other ways: smoothly throughout, or every pixel its nearest.
 #pragma once
 
 #include <cstdint>
 #include <vector>
+
+#include "platform/settings.h"
 
 namespace platform::sdl {
 
@@ -16,7 +19,14 @@ struct ScaleTaps {
     std::vector<uint16_t> weight;
 };
 
+// Widened a whole number of times (scale), then smoothly to the target.
+ScaleTaps WidenedTaps(int target, int source, int scale);
+// Widened to the smallest whole multiple that reaches the target, then smoothly: sharp.
 ScaleTaps SharpTaps(int target, int source);
+// Smoothly, straight from the source.
+ScaleTaps SmoothTaps(int target, int source);
+// Each target pixel the source pixel under its centre.
+ScaleTaps NearestTaps(int target, int source);
 
 struct SharpScaler {
     int width = 0;
@@ -27,7 +37,7 @@ struct SharpScaler {
     int lineRow[2] = {-1, -1};
 };
 
-SharpScaler MakeScaler(int width, int height);
+SharpScaler MakeScaler(int width, int height, settings::Scaling scaling = settings::Scaling::Sharp);
 
 // The target rows that show something of display rows first to last; false when none does.
 bool TargetRows(const SharpScaler& scaler, int firstSource, int lastSource, int& firstTarget,

@@ -11,9 +11,7 @@ constexpr int DesktopShare = 75;  // per cent of the desktop the first window ma
 
 }  // namespace
 
-int AspectHeight(bool squarePixels) {
-    return squarePixels ? vga::Height : vga::Width * 3 / 4;
-}
+int AspectHeight(bool squarePixels) { return squarePixels ? vga::Height : vga::Width * 3 / 4; }
 
 ViewRect FitView(int outputWidth, int outputHeight, bool squarePixels) {
     const long aspectW = vga::Width;
@@ -36,6 +34,28 @@ ViewRect FitView(int outputWidth, int outputHeight, bool squarePixels) {
     return view;
 }
 
+ViewRect IntegerView(int outputWidth, int outputHeight, bool squarePixels) {
+    for (int down = outputHeight / vga::Height; down >= 1; --down) {
+        // Across: down scaled by the pixel's shape (200 to 240 rows: 5 across for 6 down).
+        int across = squarePixels ? down
+                                  : std::max(1, (down * vga::Height * 2 + AspectHeight(false)) /
+                                                    (2 * AspectHeight(false)));
+        if (across * vga::Width <= outputWidth) {
+            int w = across * vga::Width;
+            int h = down * vga::Height;
+            return ViewRect{(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
+        }
+    }
+    return FitView(outputWidth, outputHeight, squarePixels);
+}
+
+ViewRect PlaceView(int outputWidth, int outputHeight, bool squarePixels,
+                   settings::Scaling scaling) {
+    return scaling == settings::Scaling::Integer
+               ? IntegerView(outputWidth, outputHeight, squarePixels)
+               : FitView(outputWidth, outputHeight, squarePixels);
+}
+
 ViewRect StartWindowSize(int desktopWidth, int desktopHeight, bool squarePixels) {
     const int aspectH = AspectHeight(squarePixels);
     int roomW = desktopWidth * DesktopShare / 100;
@@ -44,8 +64,6 @@ ViewRect StartWindowSize(int desktopWidth, int desktopHeight, bool squarePixels)
     return ViewRect{0, 0, vga::Width * scale, aspectH * scale};
 }
 
-int Prescale(int target, int source) {
-    return std::max(1, (target + source - 1) / source);
-}
+int Prescale(int target, int source) { return std::max(1, (target + source - 1) / source); }
 
 }  // namespace platform::sdl

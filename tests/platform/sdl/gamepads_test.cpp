@@ -3,6 +3,8 @@
 
 #include "machine_fixture.h"
 #include "platform/keyboard.h"
+#include "platform/sdl/bindings.h"
+#include "platform/sdl/typematic.h"
 
 namespace {
 
@@ -51,11 +53,14 @@ protected:
                 HandleDeviceAdded(event.jdevice.which);
             } else if (event.type == SDL_JOYDEVICEREMOVED) {
                 HandleDeviceRemoved(event.jdevice.which);
-            } else if (event.type == SDL_CONTROLLERBUTTONDOWN) {
-                HandleControllerButton(event.cbutton);
+            } else if (event.type == SDL_CONTROLLERBUTTONDOWN ||
+                       event.type == SDL_CONTROLLERBUTTONUP) {
+                lastAction = HandleControllerButton(event.cbutton, SDL_GetTicks64());
             }
         }
     }
+    static inline std::optional<settings::Action> lastAction;
+
     static void Set(SDL_Joystick* joystick, int axis, int16_t value) {
         SDL_JoystickSetVirtualAxis(joystick, axis, value);
         Pump();
@@ -176,6 +181,40 @@ TEST_F(GamepadsTest, StartBackAndTheUpperFaceButtonsAreKeys) {
         keys += std::to_string(keyboard::ReadKey()) + " ";
     }
     EXPECT_EQ(keys, "13 27 89 78 ");  // Enter, Esc, Y, N; button 1 is no key
+}
+
+// Buttons bound by the settings: to the joystick's buttons, to the game's keys (repeating while
+// held) and to the window's actions, which are handed back.
+TEST_F(GamepadsTest, BoundButtonsDoWhatTheSettingsSay) {
+    settings::Settings bound = settings::Defaults();
+    std::string error;
+    ASSERT_TRUE(settings::Apply("pad.button1", "x, rightshoulder", bound, error)) << error;
+    ASSERT_TRUE(settings::Apply("pad.up", "leftshoulder", bound, error)) << error;
+    ASSERT_TRUE(settings::Apply("pad.p", "a", bound, error)) << error;
+    ASSERT_TRUE(settings::Apply("pad.screenshot", "guide", bound, error)) << error;
+    bindings::Set(bound);
+    keyboard::SetTypematic(0, 0);
+    SDL_Joystick* pad = Plug(SDL_JOYSTICK_TYPE_GAMECONTROLLER);
+    ASSERT_NE(pad, nullptr);
+    Press(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+    EXPECT_EQ(ReadPads().switches, 0xE0);  // button 1
+    Press(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
+    Press(pad, SDL_CONTROLLER_BUTTON_A);  // no longer button 1: the key p
+    EXPECT_EQ(ReadPads().switches, 0xF0);
+    Press(pad, SDL_CONTROLLER_BUTTON_A, false);
+    Press(pad, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+    typematic::PressDue(typematic::NextDue());  // held: the key repeats
+    Press(pad, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false);
+    EXPECT_EQ(typematic::NextDue(), typematic::Never);
+    Press(pad, SDL_CONTROLLER_BUTTON_Y);  // as by default
+    std::string keys;
+    while (keyboard::KeyPressed()) {
+        keys += std::to_string(keyboard::ReadKey()) + " ";
+    }
+    EXPECT_EQ(keys, "112 0 72 0 72 89 ");
+    Press(pad, SDL_CONTROLLER_BUTTON_GUIDE);
+    EXPECT_EQ(lastAction, settings::Action::Screenshot);
+    bindings::Set(settings::Defaults());
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include "machine_fixture.h"
 #include "platform/keyboard.h"
+#include "platform/sdl/bindings.h"
+#include "platform/sdl/typematic.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -156,6 +159,84 @@ TEST_F(KeyEventsTest, AHeldTextKeyRepeatsItsCharacter) {
     HandleKeyUp(up);
     EXPECT_EQ(NextRepeatMillis(), UINT64_MAX);
     EXPECT_EQ(Buffer(), "80 ");
+}
+
+// Keys bound by the settings give the value of the key they stand for, and repeat it.
+class BoundKeysTest : public KeyEventsTest {
+protected:
+    void SetUp() override {
+        KeyEventsTest::SetUp();
+        keyboard::SetTypematic(0, 0);
+        bound_ = settings::Defaults();
+    }
+    void TearDown() override { bindings::Set(settings::Defaults()); }
+    void Bind(const std::string& key, const std::string& value) {
+        std::string error;
+        ASSERT_TRUE(settings::Apply(key, value, bound_, error)) << error;
+        bindings::Set(bound_);
+    }
+    settings::Settings bound_;
+};
+
+TEST_F(BoundKeysTest, ABoundKeyGivesTheValueOfItsKey) {
+    Bind("key.up", "W, Keypad 5");
+    Bind("key.enter", "Space");
+    Bind("key.y", "J");
+    Bind("key.p", "Left Ctrl");
+    struct Case {
+        SDL_Keycode key;
+        SDL_Scancode scan;
+        uint16_t modifiers;
+        const char* text;  // the desktop's text after the key
+        const char* buffer;
+    };
+    const Case cases[] = {
+        {SDLK_w, SDL_SCANCODE_W, 0, "w", "0 72 "},
+        {SDLK_KP_5, SDL_SCANCODE_KP_5, KMOD_NUM, "5", "0 72 "},
+        {SDLK_UP, SDL_SCANCODE_UP, 0, "", "0 72 "},  // unbound, the arrow is still the arrow
+        {SDLK_SPACE, SDL_SCANCODE_SPACE, 0, " ", "13 "},
+        {SDLK_RETURN, SDL_SCANCODE_RETURN, 0, "", "13 "},
+        {SDLK_j, SDL_SCANCODE_J, 0, "j", "121 "},
+        {SDLK_j, SDL_SCANCODE_J, KMOD_LSHIFT, "J", "89 "},
+        {SDLK_j, SDL_SCANCODE_J, KMOD_CAPS, "J", "89 "},
+        {SDLK_LCTRL, SDL_SCANCODE_LCTRL, 0, "", "112 "},
+        // Letters are the keys that type them: with another layout, the key typing W.
+        {SDLK_w, SDL_SCANCODE_Z, 0, "w", "0 72 "},
+        {SDLK_z, SDL_SCANCODE_W, 0, "z", "122 "},
+    };
+    for (const Case& c : cases) {
+        Down(c.key, c.scan, c.modifiers);
+        if (*c.text != '\0') {
+            Text(c.text);
+        }
+        EXPECT_EQ(Buffer(), c.buffer) << SDL_GetKeyName(c.key) << " modifiers " << c.modifiers;
+    }
+}
+
+TEST_F(BoundKeysTest, ABoundKeyRepeatsAsItsKeyWould) {
+    Bind("key.left", "A");
+    Down(SDLK_a, SDL_SCANCODE_A);
+    Text("a");
+    uint64_t first = NextRepeatMillis();
+    ASSERT_NE(first, UINT64_MAX);
+    typematic::PressDue(first);
+    typematic::PressDue(NextRepeatMillis());
+    EXPECT_EQ(Buffer(), "0 75 0 75 0 75 ");
+    SDL_KeyboardEvent up{};
+    up.type = SDL_KEYUP;
+    up.keysym.scancode = SDL_SCANCODE_A;
+    HandleKeyUp(up);
+    EXPECT_EQ(NextRepeatMillis(), UINT64_MAX);
+}
+
+// The keys bound by default are the keys themselves: they keep what they do with Ctrl and Alt.
+TEST_F(BoundKeysTest, TheDefaultKeysWorkAsTheyAlwaysHave) {
+    Down(SDLK_y, SDL_SCANCODE_Y, KMOD_LCTRL);
+    Down(SDLK_n, SDL_SCANCODE_N, KMOD_LALT);
+    Text("n");
+    Down(SDLK_p, SDL_SCANCODE_P);
+    Text("p");
+    EXPECT_EQ(Buffer(), "25 112 ");
 }
 
 }  // namespace

@@ -41,6 +41,29 @@ TEST(SharpTaps, OnlyTheEdgesBetweenPixelsAreBlended) {
     EXPECT_LE(blended, Height);  // at most one blended row per edge
 }
 
+// Nearest: every target pixel one source pixel's colour, each source pixel shown; smooth:
+// blended between neighbours from the first whole multiple on.
+TEST(ScaleTaps, NearestNeverBlendsAndSmoothBlendsEveryEdge) {
+    ScaleTaps nearest = NearestTaps(720, Height);
+    for (int y = 0; y < 720; ++y) {
+        EXPECT_EQ(nearest.weight[y], 0) << y;
+        EXPECT_EQ(nearest.first[y], (2 * y + 1) * Height / 1440) << y;
+    }
+    EXPECT_EQ(nearest.first[719], Height - 1);
+    ScaleTaps shrunk = NearestTaps(100, Width);  // smaller than the source: every third or so
+    EXPECT_EQ(shrunk.first[0], 1);
+    EXPECT_EQ(shrunk.first[99], Width - 2);
+
+    ScaleTaps smooth = SmoothTaps(960, Width);  // 3 times: two of three pixels blended
+    ScaleTaps sharp = SharpTaps(960, Width);
+    int blended = 0;
+    for (int x = 0; x < 960; ++x) {
+        blended += smooth.weight[x] != 0 ? 1 : 0;
+        EXPECT_EQ(sharp.weight[x], 0) << x;
+    }
+    EXPECT_GT(blended, 600);
+}
+
 // Alternate display rows black and white: a blurred scaler would grey every target row.
 TEST(SharpScale, RowsInsideADisplayRowKeepItsExactColour) {
     std::vector<uint8_t> display(Width * Height);
