@@ -30,6 +30,8 @@ const std::vector<std::string> PushCave = {"########", "#PO..*E#", "##:.####"};
 const std::vector<std::string> KeyCave = {"#######", "#Pk:SE#"};
 // The way to the diamond is the earth under a boulder.
 const std::vector<std::string> DigCave = {"######", "#.O.##", "#P:*E#"};
+// The only way on is earth that nothing but the player can reach.
+const std::vector<std::string> PlainEarthCave = {"########", "#P:..*E#"};
 // Only the drone flying into the hive makes the diamond.
 const std::vector<std::string> HiveCave = {"#########", "#>.H#P:E#", "###:::###"};
 // The diamond is walled off when the growth reaches it first.
@@ -75,22 +77,24 @@ using tools::SolveResult;
 
 INSTANTIATE_TEST_SUITE_P(
     Caves, SolveCases,
-    testing::Values(SolveCase{"Push", &PushCave, "", SolveResult::Found, 5},
-                    SolveCase{"PushAvoided", &PushCave, "--avoid push", SolveResult::NoneExists, 0},
-                    SolveCase{"FallAvoided", &PushCave, "--avoid fall", SolveResult::NoneExists, 0},
-                    SolveCase{"Key", &KeyCave, "", SolveResult::Found, 4},
-                    SolveCase{"KeyAvoided", &KeyCave, "--avoid key", SolveResult::NoneExists, 0},
-                    SolveCase{"Dig", &DigCave, "", SolveResult::Found, 3},
-                    SolveCase{"DigAvoided", &DigCave, "--avoid push,dig-under",
-                              SolveResult::NoneExists, 0},
-                    SolveCase{"Hive", &HiveCave, "", SolveResult::Found, 10},
-                    SolveCase{"HiveAvoided", &HiveCave, "--avoid hive", SolveResult::NoneExists, 0},
-                    SolveCase{"Race", &RaceCave, "", SolveResult::Found, 9},
-                    SolveCase{"RaceWonLate", &RaceCave, "--delay 91", SolveResult::Found, 100},
-                    SolveCase{"RaceLost", &RaceCave, "--delay 92", SolveResult::NoneExists, 0},
-                    SolveCase{"Goal", &HiveCave, "--goal 4 3", SolveResult::Found, 3},
-                    SolveCase{"BoxedAway", &PushCave, "--box 1 1 5 3", SolveResult::NoneExists, 0},
-                    SolveCase{"Bounded", &PushCave, "--states 3", SolveResult::GaveUp, 0}),
+    testing::Values(
+        SolveCase{"Push", &PushCave, "", SolveResult::Found, 5},
+        SolveCase{"PushAvoided", &PushCave, "--avoid push", SolveResult::NoneExists, 0},
+        SolveCase{"FallAvoided", &PushCave, "--avoid fall", SolveResult::NoneExists, 0},
+        SolveCase{"Key", &KeyCave, "", SolveResult::Found, 4},
+        SolveCase{"KeyAvoided", &KeyCave, "--avoid key", SolveResult::NoneExists, 0},
+        SolveCase{"Dig", &DigCave, "", SolveResult::Found, 3},
+        SolveCase{"DigAvoided", &DigCave, "--avoid push,dig-under", SolveResult::NoneExists, 0},
+        SolveCase{"PlainDig", &PlainEarthCave, "", SolveResult::Found, 5},
+        SolveCase{"PlainDigAvoided", &PlainEarthCave, "--avoid dig", SolveResult::NoneExists, 0},
+        SolveCase{"Hive", &HiveCave, "", SolveResult::Found, 10},
+        SolveCase{"HiveAvoided", &HiveCave, "--avoid hive", SolveResult::NoneExists, 0},
+        SolveCase{"Race", &RaceCave, "", SolveResult::Found, 9},
+        SolveCase{"RaceWonLate", &RaceCave, "--delay 91", SolveResult::Found, 100},
+        SolveCase{"RaceLost", &RaceCave, "--delay 92", SolveResult::NoneExists, 0},
+        SolveCase{"Goal", &HiveCave, "--goal 4 3", SolveResult::Found, 3},
+        SolveCase{"BoxedAway", &PushCave, "--box 1 1 5 3", SolveResult::NoneExists, 0},
+        SolveCase{"Bounded", &PushCave, "--states 3", SolveResult::GaveUp, 0}),
     [](const testing::TestParamInfo<SolveCase>& param) { return std::string(param.param.name); });
 
 TEST(SolveOptions, RefuseWhatTheyDoNotKnow) {

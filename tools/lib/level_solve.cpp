@@ -420,7 +420,10 @@ SolveOutcome Solver::Run(const LevelSource& level) {
     StartLevel(boxed, 0);
     cave::SetRandomDraw(SearchDraw);
     search.phase = PhaseOf();
-    FindInertCells();
+    // Without digging, earth stays earth: none of it may count as dug.
+    if ((options_.avoid & AvoidDig) == 0) {
+        FindInertCells();
+    }
     std::string waits;
     bool alive = Delay(waits);
     std::vector<State> layer(1);
