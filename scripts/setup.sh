@@ -24,6 +24,8 @@ packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock
           xvfb xfonts-base xdotool tmux appstream desktop-file-utils
           # the tests that make a system call fail
           strace
+          # the layout check of the sources
+          clang-format-14
           # the Debian package (cpack -G DEB reads its programs' libraries with these)
           dpkg-dev file
           # the fuzz targets: clang with libFuzzer and the sanitizers' symbolizer
