@@ -127,9 +127,9 @@ void Draw(const std::string& path) {
         Require(LayerHolds(k, expected.frames[k - 1].data()),
                 "a ScenePage does not hold its frame");
     }
-    Require(platform::emm::PageContents(ems::Handle(), screen::LayerTable(1)) ==
-                platform::emm::Frame(),
-            "ScenePage 1 is not the one mapped");
+    Require(
+        platform::emm::PageContents(ems::Handle(), screen::LayerTable(1)) == platform::emm::Frame(),
+        "ScenePage 1 is not the one mapped");
 }
 
 // FNV-1a: which inputs are drawn.

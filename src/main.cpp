@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/game_directory.h"
 #include "game/main_loop.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -16,7 +17,6 @@
 #include "platform/output_guard.h"
 #include "platform/replay/replay.h"
 #include "platform/replay/replay_file.h"
-#include "app/game_directory.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/settings.h"
 #include "platform/settings_file.h"
@@ -301,8 +301,7 @@ void EnterGameDirectory(const CommandLine& line) {
 void LoadScript(const CommandLine& line, platform::headless::Options& options) {
     if (!line.script.empty()) {
         std::vector<uint8_t> bytes;
-        auto read =
-            platform::ReadFileUpTo(line.script, platform::headless::LargestScript, bytes);
+        auto read = platform::ReadFileUpTo(line.script, platform::headless::LargestScript, bytes);
         if (read == platform::ReadResult::TooLarge) {
             std::fprintf(stderr,
                          "rombix3: script %s holds more than %zu MiB, the most a script may hold\n",

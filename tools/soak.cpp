@@ -87,9 +87,7 @@ void Require(const std::string& broken) {
     }
 }
 
-uint32_t Draw(uint32_t n) {
-    return std::uniform_int_distribution<uint32_t>(0, n - 1)(soak.random);
-}
+uint32_t Draw(uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(soak.random); }
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
     std::string bytes;

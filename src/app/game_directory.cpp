@@ -127,8 +127,9 @@ std::string SeedSource() {
 
 bool EnterGameDirectory(const std::string& requested, std::string& error) {
     std::string xdgDataHome = platform::files::Environment("XDG_DATA_HOME");
-    GameDirectoryChoice choice = ChooseGameDirectory(requested, platform::files::CurrentDirectory(),
-                                                     xdgDataHome, platform::files::Environment("HOME"));
+    GameDirectoryChoice choice =
+        ChooseGameDirectory(requested, platform::files::CurrentDirectory(), xdgDataHome,
+                            platform::files::Environment("HOME"));
     if (choice.directory.empty()) {
         error = NoGameDirectory(xdgDataHome);
         return false;

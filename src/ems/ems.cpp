@@ -16,13 +16,9 @@ EmsState state;
 
 }  // namespace
 
-EmsState& Ems() {
-    return state;
-}
+EmsState& Ems() { return state; }
 
-void ResetEms() {
-    state = EmsState{};
-}
+void ResetEms() { state = EmsState{}; }
 
 bool Present() {
     const auto name = platform::emm::DriverName();
@@ -61,9 +57,7 @@ void Release() {
     support::ShowStatus(Tag, "EMS released");
 }
 
-void Fail() {
-    support::FatalError(Tag, StatusMessage(state.status));
-}
+void Fail() { support::FatalError(Tag, StatusMessage(state.status)); }
 
 std::string_view StatusMessage(uint16_t status) {
     namespace emm = platform::emm;
@@ -130,17 +124,9 @@ bool DeallocatePages(uint16_t handle) {
     return state.status == platform::emm::Ok;
 }
 
-uint16_t Status() {
-    return state.status;
-}
-uint16_t Handle() {
-    return state.handle;
-}
-uint16_t FrameSegment() {
-    return state.frameSegment;
-}
-uint8_t* Frame() {
-    return platform::emm::Frame();
-}
+uint16_t Status() { return state.status; }
+uint16_t Handle() { return state.handle; }
+uint16_t FrameSegment() { return state.frameSegment; }
+uint8_t* Frame() { return platform::emm::Frame(); }
 
 }  // namespace ems

@@ -168,7 +168,8 @@ void CountTimeBonus() {
     mainLoop.ScoreWithBonus = ScoreAfterTimeBonus(play.Score, play.TimeLeft);
     for (int32_t t = play.TimeLeft; t >= 0; --t) {
         play.TimeLeft = static_cast<uint16_t>(t);
-        screen::RestoreRect(0, StatusRow, screen::PageWidth, static_cast<int16_t>(text::LineHeight() + 1));
+        screen::RestoreRect(0, StatusRow, screen::PageWidth,
+                            static_cast<int16_t>(text::LineHeight() + 1));
         if (t % 5 == 0) {
             support::AddTo(play.Score, 1);
         }

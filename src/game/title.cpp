@@ -287,7 +287,8 @@ void EnterPassword(support::Text& text) {
     screen::CommitRect(0, 0, screen::PageWidth, 170);
     int16_t position = 0;
     while (position != EntryEnded && text.size() < PasswordLimit) {
-        screen::RestoreRect(0, 170, screen::PageWidth, static_cast<int16_t>(text::LineHeight() + 19));
+        screen::RestoreRect(0, 170, screen::PageWidth,
+                            static_cast<int16_t>(text::LineHeight() + 19));
         text::DrawText(text::CentredTextX(PasswordPrompt), 170, NoPaper, TextInk, PasswordPrompt);
         ReadLineStep(text, position);
         // Centred as a text of the same length as the echo.

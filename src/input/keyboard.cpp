@@ -20,21 +20,13 @@ uint16_t ReadClockWithinMinute() {
 
 }  // namespace
 
-void SetKeyRepeat(uint8_t rate, uint8_t delay) {
-    platform::keyboard::SetTypematic(rate, delay);
-}
+void SetKeyRepeat(uint8_t rate, uint8_t delay) { platform::keyboard::SetTypematic(rate, delay); }
 
-void FlushKeys() {
-    platform::keyboard::Flush();
-}
+void FlushKeys() { platform::keyboard::Flush(); }
 
-bool KeyWaiting() {
-    return platform::keyboard::KeyPressed();
-}
+bool KeyWaiting() { return platform::keyboard::KeyPressed(); }
 
-uint8_t ReadKey() {
-    return platform::keyboard::ReadKey();
-}
+uint8_t ReadKey() { return platform::keyboard::ReadKey(); }
 
 uint8_t ReadKeyCode() {
     if (!KeyWaiting()) {
@@ -59,16 +51,10 @@ bool ClockAdvanced(uint16_t step) {
     return true;
 }
 
-uint16_t LastClock() {
-    return state.lastClock;
-}
+uint16_t LastClock() { return state.lastClock; }
 
-uint16_t ReadCurrentTick() {
-    return static_cast<uint16_t>(ReadClockWithinMinute() / 10);
-}
+uint16_t ReadCurrentTick() { return static_cast<uint16_t>(ReadClockWithinMinute() / 10); }
 
-void ResetKeyboard() {
-    state = KeyboardState{};
-}
+void ResetKeyboard() { state = KeyboardState{}; }
 
 }  // namespace input

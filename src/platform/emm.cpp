@@ -155,7 +155,8 @@ const uint8_t* PageContents(uint16_t handle, uint16_t logical) {
         }
     }
     auto found = emm.handles.find(handle);
-    if (found == emm.handles.end() || static_cast<size_t>(logical) * PageBytes >= found->second.size()) {
+    if (found == emm.handles.end() ||
+        static_cast<size_t>(logical) * PageBytes >= found->second.size()) {
         return nullptr;
     }
     return LogicalPage(handle, logical);

@@ -34,10 +34,10 @@ constexpr uint8_t NoMapSaved = 0x8E;
 // The eight bytes at offset 0Ah of the segment that interrupt 67h's vector points into.
 std::array<char, 8> DriverName();
 
-uint8_t GetPageFrame(uint16_t& segment);                             // function 41h
-uint8_t AllocatePages(uint16_t count, uint16_t& handle);             // function 43h
+uint8_t GetPageFrame(uint16_t& segment);                               // function 41h
+uint8_t AllocatePages(uint16_t count, uint16_t& handle);               // function 43h
 uint8_t MapPage(uint8_t physical, uint16_t logical, uint16_t handle);  // function 44h
-uint8_t DeallocatePages(uint16_t handle);                            // function 45h
+uint8_t DeallocatePages(uint16_t handle);                              // function 45h
 
 // The page frame: physical pages 0 to 3 back to back, 65,536 bytes.
 uint8_t* Frame();

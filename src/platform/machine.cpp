@@ -18,7 +18,7 @@ struct MachineState {
     Faults faults;
     ExitHook exitHook = nullptr;
     void (*leaveHandler)() = nullptr;
-    bool leaving = false;        // the handler has been run
+    bool leaving = false;  // the handler has been run
     bool catchingSignals = false;
 };
 

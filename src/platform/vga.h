@@ -17,7 +17,7 @@ uint8_t CurrentMode();
 void SetDacBlock(uint16_t first, uint16_t count, const uint8_t* triples);
 
 uint8_t* DisplayMemory();
-const uint8_t* Dac();    // 256 entries of red, green, blue, 6 bits each
-void DisplayWritten();   // the program has written the display memory
+const uint8_t* Dac();   // 256 entries of red, green, blue, 6 bits each
+void DisplayWritten();  // the program has written the display memory
 
 }  // namespace platform::vga

@@ -23,9 +23,7 @@ void SetPaletteBlock(const uint8_t* buffer, uint16_t first, uint16_t count) {
     platform::vga::SetDacBlock(first, count, buffer);
 }
 
-void SetFullPalette(const uint8_t* buffer) {
-    SetPaletteBlock(buffer, 0, 256);
-}
+void SetFullPalette(const uint8_t* buffer) { SetPaletteBlock(buffer, 0, 256); }
 
 void SetPaletteEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
     const uint8_t entry[3] = {red, green, blue};

@@ -13,9 +13,7 @@ namespace {
 
 PagesState pages;
 
-int32_t Offset(int32_t x, int32_t y) {
-    return PageWidth * y + x;
-}
+int32_t Offset(int32_t x, int32_t y) { return PageWidth * y + x; }
 
 // Moves count bytes between two pages; any part that would lie outside either page is left out.
 void MoveBytes(uint8_t* to, int32_t toOffset, const uint8_t* from, int32_t fromOffset,
@@ -37,9 +35,7 @@ void FillBytes(uint8_t* to, int32_t offset, int32_t count, uint8_t value) {
     }
 }
 
-uint8_t* MappedLayer() {
-    return ems::Frame();
-}
+uint8_t* MappedLayer() { return ems::Frame(); }
 
 }  // namespace
 
@@ -48,29 +44,17 @@ void ResetPages() {
     pages = PagesState{};
 }
 
-uint8_t* BackBuffer() {
-    return pages.backBuffer;
-}
+uint8_t* BackBuffer() { return pages.backBuffer; }
 
-uint8_t LayerCount() {
-    return pages.layerCount;
-}
+uint8_t LayerCount() { return pages.layerCount; }
 
-void SetLayerCount(uint8_t count) {
-    pages.layerCount = std::min(count, MaxLayers);
-}
+void SetLayerCount(uint8_t count) { pages.layerCount = std::min(count, MaxLayers); }
 
-ClipRectangle& ClipRect() {
-    return pages.clipRect;
-}
+ClipRectangle& ClipRect() { return pages.clipRect; }
 
-uint16_t LayerTable(int entry) {
-    return static_cast<uint16_t>(4 * entry + 4);
-}
+uint16_t LayerTable(int entry) { return static_cast<uint16_t>(4 * entry + 4); }
 
-void MapLayer(int entry) {
-    ems::MapWindow(LayerTable(entry));
-}
+void MapLayer(int entry) { ems::MapWindow(LayerTable(entry)); }
 
 uint8_t* PageAt(uint8_t code) {
     switch (code) {
@@ -90,17 +74,11 @@ void AllocatePages() {
     std::memset(pages.backBuffer, 0, PageBytes);
 }
 
-void FreePages() {
-    support::FreeBlock(pages.backBuffer);
-}
+void FreePages() { support::FreeBlock(pages.backBuffer); }
 
-void GrabDisplay() {
-    std::memcpy(pages.backBuffer, platform::vga::DisplayMemory(), PageBytes);
-}
+void GrabDisplay() { std::memcpy(pages.backBuffer, platform::vga::DisplayMemory(), PageBytes); }
 
-void RestoreBackBuffer() {
-    std::memcpy(pages.backBuffer, MappedLayer(), PageBytes);
-}
+void RestoreBackBuffer() { std::memcpy(pages.backBuffer, MappedLayer(), PageBytes); }
 
 void PresentBackBuffer() {
     std::memcpy(platform::vga::DisplayMemory(), pages.backBuffer, PageBytes);

@@ -14,9 +14,7 @@ SpritesState sprites;
 
 constexpr FrameFileKind SpriteFile{"GFX", "Sprite File", "frames", MaxFrames, SpriteStoreBytes};
 
-bool Drawable(uint16_t n) {
-    return n >= 1 && n <= DrawableSprites;
-}
+bool Drawable(uint16_t n) { return n >= 1 && n <= DrawableSprites; }
 
 // Every frame's offset is the sum of the sizes before it, kept once the file is read.
 void SumFrameOffsets() {
@@ -65,15 +63,9 @@ void ResetSprites() {
     sprites = SpritesState{};
 }
 
-const std::array<FrameSize, MaxFrames + 1>& FrameTable() {
-    return sprites.frameTable;
-}
-const uint8_t* SpriteStore() {
-    return sprites.spriteStore;
-}
-std::array<SpriteEntry, MaxSprites + 1>& SpriteTable() {
-    return sprites.spriteTable;
-}
+const std::array<FrameSize, MaxFrames + 1>& FrameTable() { return sprites.frameTable; }
+const uint8_t* SpriteStore() { return sprites.spriteStore; }
+std::array<SpriteEntry, MaxSprites + 1>& SpriteTable() { return sprites.spriteTable; }
 
 void InitSprites() {
     sprites.spriteStore = support::AllocateBlock(SpriteStoreBytes);
@@ -118,9 +110,7 @@ void StampSprite(int16_t x, int16_t y, uint16_t n) {
     AdvanceAnimation(n);
 }
 
-void FreeSprites() {
-    support::FreeBlock(sprites.spriteStore);
-}
+void FreeSprites() { support::FreeBlock(sprites.spriteStore); }
 
 // Frame 0 (not set up) and frame numbers beyond the table are frames with no pixels.
 LocatedFrame LocateFrame(uint16_t n) {

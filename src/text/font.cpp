@@ -68,24 +68,16 @@ void FillClipped(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t co
 
 }  // namespace
 
-FontState& Font() {
-    return font;
-}
+FontState& Font() { return font; }
 
 void ResetFont() {
     support::FreeBlock(font.glyphStore);
     font = FontState{};
 }
 
-const std::array<GlyphSize, MaxGlyphs + 1>& GlyphTable() {
-    return font.glyphTable;
-}
-const uint8_t* GlyphStore() {
-    return font.glyphStore;
-}
-int16_t& TextOutlineColour() {
-    return font.textOutlineColour;
-}
+const std::array<GlyphSize, MaxGlyphs + 1>& GlyphTable() { return font.glyphTable; }
+const uint8_t* GlyphStore() { return font.glyphStore; }
+int16_t& TextOutlineColour() { return font.textOutlineColour; }
 
 void InitFont() {
     font.glyphStore = support::AllocateBlock(GlyphStoreBytes);
@@ -100,9 +92,7 @@ void LoadFont(std::string_view name) {
                           });
 }
 
-void FreeFont() {
-    support::FreeBlock(font.glyphStore);
-}
+void FreeFont() { support::FreeBlock(font.glyphStore); }
 
 int GlyphIndex(uint8_t character) {
     if (character >= 'A' && character <= 'Z') {

@@ -175,8 +175,8 @@ TEST_F(EmsDeathTest, AWindowBeyondTheSixtyFourPagesIsRefused) {
 
 // At the end of the program, what the four physical pages of the frame show.
 void ReportFrame(int) {
-    std::printf("frame %d %d %d %d\n", ems::Frame()[0], ems::Frame()[0x4000],
-                ems::Frame()[0x8000], ems::Frame()[0xC000]);
+    std::printf("frame %d %d %d %d\n", ems::Frame()[0], ems::Frame()[0x4000], ems::Frame()[0x8000],
+                ems::Frame()[0xC000]);
 }
 
 TEST_F(EmsDeathTest, AFailureOnTheThirdPageLeavesTheFirstTwoRemapped) {

@@ -45,8 +45,8 @@ TEST_F(KeyboardTest, AKeyTestAdvancesTheVirtualClockByOneHundredth) {
 }
 
 TEST(Typematic, RateAndDelayInTheKeyboardBiosCoding) {
-    EXPECT_EQ(keyboard::RepeatIntervalMillis(0), 33u);   // 30 a second
-    EXPECT_EQ(keyboard::RepeatIntervalMillis(31), 500u); // 2 a second
+    EXPECT_EQ(keyboard::RepeatIntervalMillis(0), 33u);    // 30 a second
+    EXPECT_EQ(keyboard::RepeatIntervalMillis(31), 500u);  // 2 a second
     EXPECT_EQ(keyboard::RepeatDelayMillis(0), 250u);
     EXPECT_EQ(keyboard::RepeatDelayMillis(3), 1000u);
 }

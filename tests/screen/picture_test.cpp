@@ -102,8 +102,8 @@ TEST_F(PictureTest, AFrameEndsAtTheCodeThatReachesTheLastPixelAndWritesNoFurther
     uint32_t position = PictureDataStart;
     DecodePictureFrame("t.epf", position, MappedLayerPage);
     EXPECT_EQ(position, PictureDataStart + 2032 + 1);
-    EXPECT_TRUE(std::all_of(ems::Frame(), ems::Frame() + PageBytes,
-                            [](uint8_t v) { return v == 0; }));
+    EXPECT_TRUE(
+        std::all_of(ems::Frame(), ems::Frame() + PageBytes, [](uint8_t v) { return v == 0; }));
     EXPECT_TRUE(std::all_of(ems::Frame() + PageBytes, ems::Frame() + 65536,
                             [](uint8_t v) { return v == 0xEE; }));
 }

@@ -150,9 +150,7 @@ TEST_F(SpritesTest, PixelsGoColumnByColumnAndTheTransparentOnesLeaveThePage) {
 }
 
 // A 23 x 23 frame whose pixel (i, j) has a value of its own.
-uint8_t Marked(int i, int j) {
-    return static_cast<uint8_t>(1 + (i * 23 + j) % 200);
-}
+uint8_t Marked(int i, int j) { return static_cast<uint8_t>(1 + (i * 23 + j) % 200); }
 
 TEST_F(SpritesTest, ClippedPixelsAreSkippedInTheDataSoTheVisiblePartIsNotShifted) {
     TestFrame frame{23, 23, ""};

@@ -37,10 +37,7 @@ TEST_F(DataFilesTest, LooksInTheCurrentDirectoryThenAlongPathInOrder) {
         std::string expected;            // the folder it is found in; empty for nowhere
     };
     const Case cases[] = {
-        {{"cwd"}, "cwd"},
-        {{"p2"}, "p2"},
-        {{"p1", "p2"}, "p1"},
-        {{"cwd", "p1", "p2"}, "cwd"},
+        {{"cwd"}, "cwd"}, {{"p2"}, "p2"}, {{"p1", "p2"}, "p1"}, {{"cwd", "p1", "p2"}, "cwd"},
         {{}, ""},
     };
     int n = 0;
@@ -82,9 +79,10 @@ TEST_F(DataFilesTest, ListsSeparatedByBars) {
         bool present;
     };
     const Case cases[] = {
-        {"a.dat", true},     {"a.dat|b.dat", true}, {"a.dat|", true},  {"", true},
-        {"a.dat||b.dat", false}, {"|a.dat", false},  {"a.dat|c.dat", false},
-        {"c.dat|a.dat", false},
+        {"a.dat", true},         {"a.dat|b.dat", true},
+        {"a.dat|", true},        {"", true},
+        {"a.dat||b.dat", false}, {"|a.dat", false},
+        {"a.dat|c.dat", false},  {"c.dat|a.dat", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(support::DataFilesPresent(c.list), c.present) << '"' << c.list << '"';

@@ -12,10 +12,14 @@ TEST(IntToText, DecimalWithoutPaddingOrSeparators) {
         const char* text;
     };
     const Case cases[] = {
-        {0, "0"},          {7, "7"},
-        {-45, "-45"},      {1024, "1024"},
-        {1000000000, "1000000000"}, {INT32_MIN, "-2147483648"},
-        {INT32_MAX, "2147483647"},  {65535, "65535"},
+        {0, "0"},
+        {7, "7"},
+        {-45, "-45"},
+        {1024, "1024"},
+        {1000000000, "1000000000"},
+        {INT32_MIN, "-2147483648"},
+        {INT32_MAX, "2147483647"},
+        {65535, "65535"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(support::IntToText(c.value), c.text);

@@ -37,11 +37,9 @@ TEST(UpperCaseText, ChangesOnlyTheLettersAToZ) {
         std::string out;
     };
     const Case cases[] = {
-        {"font", "FONT"},
-        {"Gfx", "GFX"},
-        {"", ""},
-        {"a-z 09!", "A-Z 09!"},
-        {"caf\x82", "CAF\x82"},  // an accented letter of code page 437 stays
+        {"font", "FONT"},       {"Gfx", "GFX"},         {"", ""},
+        {"a-z 09!", "A-Z 09!"}, {"caf\x82", "CAF\x82"},  // an accented letter of code page 437
+                                                         // stays
     };
     for (const Case& c : cases) {
         EXPECT_EQ(support::UpperCaseText(c.in), c.out) << c.in;

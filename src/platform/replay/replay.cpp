@@ -336,10 +336,11 @@ uint64_t ValueOf(const Symbol& symbol) {
         Exit(static_cast<int>(ending.code));
     }
     if (ending.duringCall) {
-        StopMismatch("the program made " + CallWithArticle(kind) + " where the recorded session ended during " +
-                     CallWithArticle(ending.call));
+        StopMismatch("the program made " + CallWithArticle(kind) +
+                     " where the recorded session ended during " + CallWithArticle(ending.call));
     }
-    StopMismatch("the program goes on past the end of the recorded session with " + CallWithArticle(kind));
+    StopMismatch("the program goes on past the end of the recorded session with " +
+                 CallWithArticle(kind));
 }
 
 [[noreturn]] void PastTheCut(const std::string& what) {
@@ -378,8 +379,9 @@ std::string RecordedInstead(Next next, const Symbol& symbol) {
 void BringQuit(Call kind, uint64_t input) {
     const Ending& quit = replay.decoder.ending;
     if (quit.call != kind || (kind == Call::Pause && quit.input != input)) {
-        StopMismatch("the program made " + CallWithArticle(kind) + " where the recorded session was ended " +
-                     "from outside during " + CallWithArticle(quit.call) +
+        StopMismatch("the program made " + CallWithArticle(kind) +
+                     " where the recorded session was ended " + "from outside during " +
+                     CallWithArticle(quit.call) +
                      (quit.call == Call::Pause ? " of " + std::to_string(quit.input) + " ms" : ""));
     }
     --replay.calls;  // the shut-down's own calls come first
@@ -410,7 +412,8 @@ uint64_t NextRecorded(Call kind, uint64_t input) {
             Damaged(Where());
     }
     if (symbol.kind != kind) {
-        StopMismatch("the program made " + CallWithArticle(kind) + " where the recording has " + CallWithArticle(symbol.kind));
+        StopMismatch("the program made " + CallWithArticle(kind) + " where the recording has " +
+                     CallWithArticle(symbol.kind));
     }
     if (kind == Call::Pause && symbol.payload != input) {
         StopMismatch("the program paused " + std::to_string(input) +
@@ -464,8 +467,9 @@ void CheckProgramEnd(int code) {
     } else if (next == Next::Corrupt) {
         Fail(RecordingExit, "the recording is damaged " + Where("after"));
     } else if (ending.duringCall) {
-        FailMismatch(ended + " where the recorded session ended during " + CallWithArticle(ending.call),
-                     Where("after"));
+        FailMismatch(
+            ended + " where the recorded session ended during " + CallWithArticle(ending.call),
+            Where("after"));
     } else if (ending.code != static_cast<uint32_t>(code)) {
         FailMismatch(ended + " where the recorded session ended with exit code " +
                          std::to_string(ending.code),
@@ -476,7 +480,8 @@ void CheckProgramEnd(int code) {
 int FinishPlayback(int code) {
     if (replay.failure == 0 && replay.reachedEnd) {
         PrintSummary("played to the end: the session ended during call " +
-                         std::to_string(replay.calls) + ", " + CallWithArticle(replay.decoder.ending.call),
+                         std::to_string(replay.calls) + ", " +
+                         CallWithArticle(replay.decoder.ending.call),
                      code);
     } else if (replay.failure == 0 && (replay.stopped || replay.inCall)) {
         PrintSummary("playback stopped at call " + std::to_string(replay.calls) + " of " +

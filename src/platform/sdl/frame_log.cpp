@@ -23,9 +23,7 @@ void Open() {
     }
 }
 
-bool Enabled() {
-    return frameLog.file != nullptr;
-}
+bool Enabled() { return frameLog.file != nullptr; }
 
 void Line(const char* event, int first, int last) {
     if (frameLog.file == nullptr) {

@@ -23,17 +23,13 @@ struct PacerState {
 
 PacerState pacer;
 
-Clock::time_point RefreshTime(long n) {
-    return pacer.origin + pacer.refresh * n;
-}
+Clock::time_point RefreshTime(long n) { return pacer.origin + pacer.refresh * n; }
 
 long RefreshAt(Clock::time_point t) {
     return static_cast<long>((t - pacer.origin) / pacer.refresh);
 }
 
-Clock::duration Lead() {
-    return std::min<Clock::duration>(LeadTime, pacer.refresh / 4);
-}
+Clock::duration Lead() { return std::min<Clock::duration>(LeadTime, pacer.refresh / 4); }
 
 void WaitUntil(Clock::time_point due) {
     if (Clock::now() < due) {
@@ -63,9 +59,7 @@ void SetRefresh(Clock::duration refresh) {
     Anchor(pacer.lastReturn);
 }
 
-bool Vsync() {
-    return pacer.vsync;
-}
+bool Vsync() { return pacer.vsync; }
 
 void BeforePresent() {
     if (pacer.vsync) {
@@ -98,12 +92,8 @@ bool AfterPresent() {
     return pacer.vsync;
 }
 
-Clock::time_point SkipWake() {
-    return RefreshTime(pacer.used + 1) - Lead();
-}
+Clock::time_point SkipWake() { return RefreshTime(pacer.used + 1) - Lead(); }
 
-void Skipped() {
-    pacer.used = std::max(pacer.used + 1, RefreshAt(Clock::now() + Lead()));
-}
+void Skipped() { pacer.used = std::max(pacer.used + 1, RefreshAt(Clock::now() + Lead())); }
 
 }  // namespace platform::sdl::pacer

@@ -19,9 +19,7 @@ struct TypematicState {
 
 TypematicState typematic;
 
-uint64_t Interval() {
-    return keyboard::RepeatIntervalMillis(keyboard::CurrentTypematic().rate);
-}
+uint64_t Interval() { return keyboard::RepeatIntervalMillis(keyboard::CurrentTypematic().rate); }
 
 }  // namespace
 
@@ -46,9 +44,7 @@ void KeyUp(int key) {
     }
 }
 
-void ReleaseAll() {
-    typematic = TypematicState{};
-}
+void ReleaseAll() { typematic = TypematicState{}; }
 
 void PressDue(uint64_t now) {
     if (!typematic.held || !typematic.valueKnown) {
@@ -63,12 +59,8 @@ void PressDue(uint64_t now) {
     }
 }
 
-uint64_t NextDue() {
-    return typematic.held && typematic.valueKnown ? typematic.nextDue : Never;
-}
+uint64_t NextDue() { return typematic.held && typematic.valueKnown ? typematic.nextDue : Never; }
 
-void Reset() {
-    typematic = TypematicState{};
-}
+void Reset() { typematic = TypematicState{}; }
 
 }  // namespace platform::sdl::typematic

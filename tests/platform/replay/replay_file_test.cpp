@@ -193,4 +193,3 @@ TEST(ReplayFile, DataFilesAreComparedByPresenceSizeAndContent) {
 }
 
 }  // namespace
-

@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "machine_fixture.h"
-#include "platform/host_file.h"
 #include "platform/checkpoint.h"
 #include "platform/clock.h"
+#include "platform/host_file.h"
 #include "platform/joystick.h"
 #include "platform/keyboard.h"
 #include "platform/replay/replay_file.h"
