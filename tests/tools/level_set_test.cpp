@@ -60,6 +60,9 @@ TEST_P(LevelSet, HasALessonNoSearchCanSkip) {
     }
     for (const std::string& proof : loaded.level.proofs) {
         tools::SolveOptions options;
+        // A proof is bounded by its states, never by the time: a slow build (the sanitizers) or
+        // a busy machine must reach the same answer.
+        options.maxSeconds = 1e9;
         std::string error;
         ASSERT_TRUE(tools::ParseSolveOptions(Words(proof), options, error)) << error;
         tools::SolveOutcome outcome = tools::SolveLevel(loaded.level, options);
