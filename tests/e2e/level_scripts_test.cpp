@@ -8,23 +8,13 @@
 #include <filesystem>
 
 #include "game_run.h"
+#include "level_sources.h"
 #include "lib/level_play.h"
 #include "lib/level_script.h"
 #include "lib/level_source.h"
 #include "param_name.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-std::vector<std::string> LevelFiles() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(ROMBIX3_SOURCE_DIR "/data/levels")) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The course the level's check plays: each step a tick, then its move; then the level's end.
 std::vector<std::string> ExpectedCourse(const std::string& steps) {

@@ -8,22 +8,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "level_sources.h"
 #include "lib/level_play.h"
 #include "lib/level_solve.h"
 #include "lib/level_source.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-std::vector<std::string> LevelFiles() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(ROMBIX3_SOURCE_DIR "/data/levels")) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 struct Loaded {
     tools::LevelSource level;
