@@ -148,7 +148,7 @@ protected:
         std::vector<replay::DataFile> found;
         for (const char* name : {"rombix3.DAT", "rombix3.spr", "rombix3.FNT", "rombixop.epf"}) {
             std::ifstream file(dir / name);
-            found.push_back({name, file ? dir / name : ""});
+            found.push_back({name, file ? dir / name : "", {}});
         }
         return found;
     }
@@ -487,20 +487,28 @@ struct DataChange {
     const char* file;
     const char* content;  // nullptr: removed
     std::string message;
+    const char* todo;  // what the refusal asks for
 };
+
+const char* const WithTheSameData =
+    "play it with the levels, sprites, font and picture it was recorded with (the best scores "
+    "may differ)";
 
 TEST_F(ReplayTest, ARecordingMadeWithOtherDataFilesIsRefused) {
     const std::string levels(2779, 'L');
     const DataChange cases[] = {
         {"a level rewritten in place", "rombix3.DAT", "M",
          "rombix3.DAT differs: when recorded " + Mark(levels) + ", here " +
-             Mark(levels.substr(1) + "M")},
+             Mark(levels.substr(1) + "M"),
+         WithTheSameData},
         {"a longer sprite file", "rombix3.spr", "sprites!",
-         "rombix3.spr differs: when recorded " + Mark("sprites") + ", here " + Mark("sprites!")},
+         "rombix3.spr differs: when recorded " + Mark("sprites") + ", here " + Mark("sprites!"),
+         WithTheSameData},
         {"the font gone", "rombix3.FNT", nullptr,
-         "rombix3.FNT differs: when recorded " + Mark("font") + ", here missing"},
+         "rombix3.FNT differs: when recorded " + Mark("font") + ", here missing",
+         "play it where its data files are"},
         {"a title picture come since", "rombixop.epf", "x",
-         "rombixop.epf differs: when recorded missing, here " + Mark("x")},
+         "rombixop.epf differs: when recorded missing, here " + Mark("x"), WithTheSameData},
     };
     for (const DataChange& c : cases) {
         SCOPED_TRACE(c.name);
@@ -516,7 +524,8 @@ TEST_F(ReplayTest, ARecordingMadeWithOtherDataFilesIsRefused) {
         }
         std::string error;
         EXPECT_FALSE(replay::StartPlayback(recording, Files(), false, error));
-        EXPECT_EQ(error, recording + " was recorded with other data files: " + c.message);
+        EXPECT_EQ(error,
+                  recording + " was recorded with other data files: " + c.message + "; " + c.todo);
         EXPECT_EQ(replay::CurrentMode(), replay::Mode::Off);
     }
 }
@@ -646,7 +655,8 @@ TEST_F(ReplayTest, WithoutARecordingTheDevicesGiveTheirLiveReadings) {
 TEST_F(ReplayTest, AMissingOrUnwritableRecordingIsSaidSo) {
     std::string error;
     EXPECT_FALSE(replay::StartPlayback(dir / "none.rec", Files(), false, error));
-    EXPECT_EQ(error, "cannot read the recording " + dir / "none.rec");
+    EXPECT_EQ(error,
+              "cannot read the recording " + dir / "none.rec" + ": No such file or directory");
     EXPECT_FALSE(replay::StartRecording(dir / "no/such/dir.rec", Files(), error));
     EXPECT_NE(error.find("cannot create the recording"), std::string::npos) << error;
     dir.Write("junk.rec", "RBX3REC");
