@@ -1,5 +1,7 @@
 #include "platform/replay/replay.h"
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -632,6 +634,40 @@ TEST_F(ReplayTest, APlaybackWritesIntoAScratchCopyOfTheLevelFile) {
         left.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(left, std::vector<std::string>{".keep"});
+}
+
+// A recording asked for that cannot be written on (here: files may grow no larger than its
+// header) makes the run fail; one made by the way (every session in a window is) leaves the
+// game's exit code alone.
+TEST_F(ReplayTest, ARecordingMadeByTheWayThatCannotBeWrittenLeavesTheExitCodeAlone) {
+    struct Case {
+        replay::Kind kind;
+        int code;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {replay::Kind::Asked, 0, replay::RecordingExit},
+        {replay::Kind::Asked, 5, 5},
+        {replay::Kind::ByTheWay, 0, 0},
+        {replay::Kind::ByTheWay, 5, 5},
+    };
+    Record("wait 10\n", {5});
+    const rlim_t headerSize = replay::EncodeHeader(Parsed().header).size();
+    files::FailOversizeWrites();
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    for (const Case& c : cases) {
+        Machine("wait 10\n");
+        std::string error;
+        rlimit small{headerSize, before.rlim_max};
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        bool started = replay::StartRecording(recording, Files(), error, c.kind);
+        FakeGame({5});
+        int exitCode = replay::Finish(c.code);
+        setrlimit(RLIMIT_FSIZE, &before);
+        ASSERT_TRUE(started) << error;
+        EXPECT_EQ(exitCode, c.exitCode) << c.code;
+    }
 }
 
 TEST_F(ReplayTest, ACrashKeepsEveryCallAndAKillKeepsTheBlocksOfAllButTheLastSecond) {
