@@ -12,6 +12,7 @@
 //       --box L T R B    walls outside the box              --seed N     the nasties' draws
 //       --start X Y      start there instead
 //       --goal-hive X Y  a drone flying into the hive at (X, Y) is enough
+//       --goal-open      taking the last diamond is enough
 //       --states N       give up past N states (2000000)    --seconds S  or past S seconds (60)
 #include <cstdio>
 #include <filesystem>
@@ -217,7 +218,8 @@ int main(int argc, char** argv) {
     return Fail(
         "usage: level_tool build OUT.DAT LEVEL.txt... | level_tool extract IN.DAT DIR | "
         "level_tool play [--show] [--draws N] LEVEL.txt... | level_tool script LEVEL.txt OUT | "
-        "level_tool solve [--avoid LIST] [--delay N] [--goal X Y] [--goal-hive X Y] [--box L T R "
+        "level_tool solve [--avoid LIST] [--delay N] [--goal X Y] [--goal-hive X Y] [--goal-open] "
+        "[--box L T R "
         "B] [--seed N] "
         "[--start X Y] [--states N] [--seconds S] LEVEL.txt");
 }

@@ -67,7 +67,7 @@ TEST_P(SolveCases, FindTheShortestOrProveThereIsNone) {
     if (c.result == tools::SolveResult::Found) {
         EXPECT_EQ(static_cast<int>(outcome.steps.size()), c.ticks) << outcome.steps;
         tools::PlayOutcome played = tools::PlayLevel(level, outcome.steps);
-        if (options.hiveX != 0) {
+        if (options.hiveX != 0 || options.goalOpen) {
             EXPECT_EQ(played.state, 0) << outcome.steps;
         } else if (options.goalX == 0) {
             EXPECT_EQ(played.state, 2) << outcome.steps;
@@ -100,6 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
         SolveCase{"HiveGoal", &HomeCave, "--goal-hive 5 2", SolveResult::Found, 6},
         SolveCase{"HiveGoalShut", &HomeCave, "--goal-hive 5 2 --avoid dig", SolveResult::NoneExists,
                   0},
+        SolveCase{"AllTaken", &PushCave, "--goal-open", SolveResult::Found, 4},
+        SolveCase{"AllTakenPushAvoided", &PushCave, "--goal-open --avoid push",
+                  SolveResult::NoneExists, 0},
         SolveCase{"BoxedAway", &PushCave, "--box 1 1 5 3", SolveResult::NoneExists, 0},
         SolveCase{"Bounded", &PushCave, "--states 3", SolveResult::GaveUp, 0}),
     [](const testing::TestParamInfo<SolveCase>& param) { return std::string(param.param.name); });

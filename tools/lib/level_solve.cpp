@@ -219,6 +219,9 @@ bool MoveAllowed(char step, uint32_t avoid) {
 }
 
 bool AtGoal(const SolveOptions& options) {
+    if (options.goalOpen && play.DiamondsTaken >= play.DiamondsNeeded) {
+        return true;
+    }
     if (options.hiveX != 0 && Cell(options.hiveX, options.hiveY) == CellDiamond) {
         return true;
     }
@@ -499,6 +502,10 @@ bool ParseSolveOptions(const std::vector<std::string>& words, SolveOptions& opti
         {"--start", 2}, {"--seed", 1},  {"--states", 1}, {"--seconds", 1}};
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
+        if (word == "--goal-open") {
+            options.goalOpen = true;
+            continue;
+        }
         size_t count = SIZE_MAX;
         for (const auto& [name, numbers] : counts) {
             count = word == name ? numbers : count;
