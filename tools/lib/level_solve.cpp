@@ -219,6 +219,12 @@ bool MoveAllowed(char step, uint32_t avoid) {
 }
 
 bool AtGoal(const SolveOptions& options) {
+    if (options.goalOpen && play.DiamondsTaken >= play.DiamondsNeeded) {
+        return true;
+    }
+    if (options.hiveX != 0 && Cell(options.hiveX, options.hiveY) == CellDiamond) {
+        return true;
+    }
     return options.goalX != 0 && play.PlayerX == options.goalX && play.PlayerY == options.goalY;
 }
 
@@ -492,10 +498,14 @@ bool ParseAvoid(const std::string& names, uint32_t& avoid) {
 bool ParseSolveOptions(const std::vector<std::string>& words, SolveOptions& options,
                        std::string& error) {
     const std::pair<const char*, size_t> counts[] = {
-        {"--avoid", 0}, {"--delay", 1}, {"--goal", 2},   {"--box", 4},
+        {"--avoid", 0}, {"--delay", 1}, {"--goal", 2},   {"--goal-hive", 2}, {"--box", 4},
         {"--start", 2}, {"--seed", 1},  {"--states", 1}, {"--seconds", 1}};
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
+        if (word == "--goal-open") {
+            options.goalOpen = true;
+            continue;
+        }
         size_t count = SIZE_MAX;
         for (const auto& [name, numbers] : counts) {
             count = word == name ? numbers : count;
@@ -517,6 +527,9 @@ bool ParseSolveOptions(const std::vector<std::string>& words, SolveOptions& opti
         } else if (word == "--goal") {
             options.goalX = static_cast<int>(n[0]);
             options.goalY = static_cast<int>(n[1]);
+        } else if (word == "--goal-hive") {
+            options.hiveX = static_cast<int>(n[0]);
+            options.hiveY = static_cast<int>(n[1]);
         } else if (word == "--box") {
             options.boxLeft = static_cast<int>(n[0]);
             options.boxTop = static_cast<int>(n[1]);

@@ -38,7 +38,10 @@ struct SolveOptions {
     int delay = 0;  // ticks the player stands still before the search begins
     int goalX = 0;  // when set, reaching this cell (alive) counts as the completion
     int goalY = 0;
-    int boxLeft = 0;  // when boxRight is set, the cells outside the box are made walls
+    int hiveX = 0;  // when set, the hive there turning into a diamond counts as the completion
+    int hiveY = 0;
+    bool goalOpen = false;  // when set, taking the last diamond counts as the completion
+    int boxLeft = 0;        // when boxRight is set, the cells outside the box are made walls
     int boxTop = 0;
     int boxRight = 0;
     int boxBottom = 0;
@@ -61,8 +64,9 @@ struct SolveOutcome {
 };
 
 // Options as written on a command line or a level's proof line: --avoid LIST, --delay N,
-// --goal X Y, --box LEFT TOP RIGHT BOTTOM, --start X Y, --seed N, --states N, --seconds S. False
-// with the reason on a word it does not know or a missing or bad number.
+// --goal X Y, --goal-hive X Y, --goal-open, --box LEFT TOP RIGHT BOTTOM, --start X Y, --seed N,
+// --states N,
+// --seconds S. False with the reason on a word it does not know or a missing or bad number.
 bool ParseSolveOptions(const std::vector<std::string>& words, SolveOptions& options,
                        std::string& error);
 
