@@ -38,6 +38,11 @@ const std::vector<std::string> HiveCave = {"#########", "#>.H#P:E#", "###:::###"
 const std::vector<std::string> RaceCave = {"###########", "#P.......*E", "########.:#",
                                            "########%##"};
 
+// The only way to the diamond passes beside a toxic wall.
+const std::vector<std::string> ToxicCave = {"######", "#P.*E#", "##X###"};
+// The only way to the diamond passes beside a drone turning in its cell.
+const std::vector<std::string> DroneCave = {"######", "#P:*E#", "##>###"};
+
 struct SolveCase {
     const char* name;
     const std::vector<std::string>* rows;
@@ -92,6 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
         SolveCase{"Race", &RaceCave, "", SolveResult::Found, 9},
         SolveCase{"RaceWonLate", &RaceCave, "--delay 91", SolveResult::Found, 100},
         SolveCase{"RaceLost", &RaceCave, "--delay 92", SolveResult::NoneExists, 0},
+        SolveCase{"PastToxic", &ToxicCave, "", SolveResult::Found, 3},
+        SolveCase{"ToxicKeptAway", &ToxicCave, "--avoid near-toxic", SolveResult::NoneExists, 0},
+        SolveCase{"PastDrone", &DroneCave, "", SolveResult::Found, 4},
+        SolveCase{"DroneKeptAway", &DroneCave, "--avoid near-drone", SolveResult::NoneExists, 0},
         SolveCase{"Goal", &HiveCave, "--goal 4 3", SolveResult::Found, 3},
         SolveCase{"BoxedAway", &PushCave, "--box 1 1 5 3", SolveResult::NoneExists, 0},
         SolveCase{"Bounded", &PushCave, "--states 3", SolveResult::GaveUp, 0}),

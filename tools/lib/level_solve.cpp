@@ -170,6 +170,24 @@ bool DiamondsMoved(const cave::FoundCells& before, const cave::FoundCells& hives
     return false;
 }
 
+// Whether a cell beside the player (not across a corner) holds any of the codes from..to.
+bool Beside(CellCode from, CellCode to) {
+    const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const auto& step : steps) {
+        CellCode code = Cell(play.PlayerX + step[0], play.PlayerY + step[1]);
+        if (code >= from && code <= to) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// After the tick and after the move: the player stands where it is avoided.
+bool PlaceAvoided(uint32_t avoid) {
+    return ((avoid & AvoidNearToxic) != 0 && Beside(CellToxicWall, CellToxicWall)) ||
+           ((avoid & AvoidNearDrone) != 0 && Beside(CellDroneUp, CellDroneLeft));
+}
+
 // The tick and the pass before the move; false when the tick did what is avoided or ended the
 // level.
 bool PlayTick(uint32_t avoid, bool first) {
@@ -192,6 +210,9 @@ bool PlayTick(uint32_t avoid, bool first) {
         return false;
     }
     if (play.TimeLeft == 0) {
+        return false;
+    }
+    if (PlaceAvoided(avoid)) {
         return false;
     }
     if (!first) {
@@ -372,7 +393,8 @@ bool Solver::Expand(const State& state, bool first, std::vector<State>& next) {
             continue;
         }
         MoveByStep(Steps[s]);
-        if ((options_.avoid & AvoidKey) != 0 && Cell(play.PlayerX, play.PlayerY) == CellKey) {
+        if (((options_.avoid & AvoidKey) != 0 && Cell(play.PlayerX, play.PlayerY) == CellKey) ||
+            PlaceAvoided(options_.avoid)) {
             continue;
         }
         ApplyCellInPass();
@@ -466,7 +488,9 @@ bool ParseAvoid(const std::string& names, uint32_t& avoid) {
                                                       {"crush", AvoidCrush},
                                                       {"fall", AvoidFall},
                                                       {"diamond-fall", AvoidDiamondFall},
-                                                      {"dig", AvoidDig}};
+                                                      {"dig", AvoidDig},
+                                                      {"near-toxic", AvoidNearToxic},
+                                                      {"near-drone", AvoidNearDrone}};
     size_t begin = 0;
     while (begin <= names.size()) {
         size_t end = names.find(',', begin);
