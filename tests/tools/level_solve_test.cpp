@@ -40,8 +40,8 @@ const std::vector<std::string> RaceCave = {"###########", "#P.......*E", "######
 
 // The only way to the diamond passes beside a toxic wall.
 const std::vector<std::string> ToxicCave = {"######", "#P.*E#", "##X###"};
-// The only way to the diamond passes beside a drone turning in its cell.
-const std::vector<std::string> DroneCave = {"######", "#P:*E#", "##>###"};
+// The way to the far side crosses a drone's round twice.
+const std::vector<std::string> DroneCave = {"########", "###>..##", "#P:.#.:#", "###...##"};
 
 struct SolveCase {
     const char* name;
@@ -99,8 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
         SolveCase{"RaceLost", &RaceCave, "--delay 92", SolveResult::NoneExists, 0},
         SolveCase{"PastToxic", &ToxicCave, "", SolveResult::Found, 3},
         SolveCase{"ToxicKeptAway", &ToxicCave, "--avoid near-toxic", SolveResult::NoneExists, 0},
-        SolveCase{"PastDrone", &DroneCave, "", SolveResult::Found, 4},
-        SolveCase{"DroneKeptAway", &DroneCave, "--avoid near-drone", SolveResult::NoneExists, 0},
+        SolveCase{"PastDrone", &DroneCave, "--goal 7 3", SolveResult::Found, 7},
+        SolveCase{"DroneKeptAway", &DroneCave, "--avoid drone-round --goal 7 3",
+                  SolveResult::NoneExists, 0},
         SolveCase{"Goal", &HiveCave, "--goal 4 3", SolveResult::Found, 3},
         SolveCase{"BoxedAway", &PushCave, "--box 1 1 5 3", SolveResult::NoneExists, 0},
         SolveCase{"Bounded", &PushCave, "--states 3", SolveResult::GaveUp, 0}),

@@ -54,6 +54,8 @@ struct Search {
     // Cells where earth and empty play the same part for ever: nothing but the player can ever
     // reach or rest on them. Earth there is kept as empty, so digging it makes no new state.
     std::array<bool, CaveCellCount> inert{};
+    // Cells a drone flies through while the player stands still at the start.
+    std::array<bool, CaveCellCount> droneRound{};
     int phase = 1;  // the tick count modulo this is all the rules read of it
     uint64_t seed = 1;
     uint64_t drawBase = 0;
@@ -185,7 +187,8 @@ bool Beside(CellCode from, CellCode to) {
 // After the tick and after the move: the player stands where it is avoided.
 bool PlaceAvoided(uint32_t avoid) {
     return ((avoid & AvoidNearToxic) != 0 && Beside(CellToxicWall, CellToxicWall)) ||
-           ((avoid & AvoidNearDrone) != 0 && Beside(CellDroneUp, CellDroneLeft));
+           ((avoid & AvoidDroneRound) != 0 &&
+            search.droneRound[CellIndex(play.PlayerX, play.PlayerY)]);
 }
 
 // The tick and the pass before the move; false when the tick did what is avoided or ended the
@@ -320,6 +323,25 @@ void FindInertCells() {
     }
 }
 
+// The cave played on its own for the time limit, the player standing still and safe, to see
+// where the drones fly; then put back as it was.
+void FindDroneRounds(int ticks) {
+    std::array<CellCode, CaveCellCount> cells;
+    std::memcpy(cells.data(), HeldRecord().Cells, sizeof HeldRecord().Cells);
+    const PlayVariables saved = play;
+    for (int tick = 0; tick < ticks; ++tick) {
+        play.TickCount = static_cast<int16_t>((play.TickCount + 1) % 100);
+        TickSteps();
+        for (int i = 0; i < CaveCellCount; ++i) {
+            CellCode code = HeldRecord().Cells[i];
+            search.droneRound[i] =
+                search.droneRound[i] || (code >= CellDroneUp && code <= CellDroneLeft);
+        }
+    }
+    std::memcpy(HeldRecord().Cells, cells.data(), sizeof HeldRecord().Cells);
+    play = saved;
+}
+
 int PhaseOf() {
     if (CountOf(CellNasty) > 0) {
         return 100;
@@ -446,6 +468,9 @@ SolveOutcome Solver::Run(const LevelSource& level) {
     if ((options_.avoid & AvoidDig) == 0) {
         FindInertCells();
     }
+    if ((options_.avoid & AvoidDroneRound) != 0) {
+        FindDroneRounds(boxed.timeLimit * 10);
+    }
     std::string waits;
     bool alive = Delay(waits);
     std::vector<State> layer(1);
@@ -490,7 +515,7 @@ bool ParseAvoid(const std::string& names, uint32_t& avoid) {
                                                       {"diamond-fall", AvoidDiamondFall},
                                                       {"dig", AvoidDig},
                                                       {"near-toxic", AvoidNearToxic},
-                                                      {"near-drone", AvoidNearDrone}};
+                                                      {"drone-round", AvoidDroneRound}};
     size_t begin = 0;
     while (begin <= names.size()) {
         size_t end = names.find(',', begin);
