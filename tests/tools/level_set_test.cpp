@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "level_sources.h"
 #include "lib/level_play.h"
 #include "lib/level_solve.h"
 #include "lib/level_source.h"
+#include "platform/host_file.h"
 
 namespace {
 
@@ -22,12 +22,11 @@ struct Loaded {
 
 Loaded Load(const std::string& name) {
     const std::string path = std::string(ROMBIX3_SOURCE_DIR "/data/levels/") + name;
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
+    EXPECT_TRUE(platform::ReadWholeFile(path, text)) << path;
     Loaded loaded;
     std::string error;
-    EXPECT_TRUE(tools::ParseLevelSource(path, text.str(), loaded.level, error)) << error;
+    EXPECT_TRUE(tools::ParseLevelSource(path, text, loaded.level, error)) << error;
     EXPECT_TRUE(tools::ExpandSolution(loaded.level.solution, loaded.steps));
     return loaded;
 }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "machine_fixture.h"
+#include "platform/capture/capture.h"
 #include "platform/checkpoint.h"
 #include "platform/clock.h"
 #include "platform/host_file.h"
@@ -122,7 +123,7 @@ std::string Escape(const std::string& text) {
 
 std::string Shot(const std::string& path) {
     std::string error;
-    EXPECT_TRUE(headless::WriteShot(path, error)) << error;
+    EXPECT_TRUE(capture::WriteShot(path, error)) << error;
     return ReadWholeFile(path);
 }
 
