@@ -8,6 +8,7 @@
 //   level_tool script LEVEL.txt OUT           the headless script that plays it in the game
 //   level_tool solve [OPTIONS] LEVEL.txt      the shortest completion under the cave rules:
 //       --avoid push,key,dig-under,hive,crush,fall,diamond-fall,dig  never do or let happen these
+//       --avoid near-toxic,drone-round  never stand beside a toxic wall, nor on a drone's round
 //       --delay N        stand still N ticks first          --goal X Y   reaching (X, Y) is enough
 //       --box L T R B    walls outside the box              --seed N     the nasties' draws
 //       --start X Y      start there instead

@@ -44,9 +44,8 @@ class LevelSet : public testing::TestWithParam<std::string> {};
 
 TEST_P(LevelSet, HasALessonNoSearchCanSkip) {
     Loaded loaded = Load(GetParam());
-    if (loaded.level.proofs.empty()) {
-        GTEST_SKIP() << "no proof line";
-    }
+    // Every level has its lesson proven, whole or in the part that carries it.
+    EXPECT_FALSE(loaded.level.proofs.empty()) << "no proof line";
     for (const std::string& proof : loaded.level.proofs) {
         tools::SolveOptions options;
         // A proof is bounded by its states, never by the time: a slow build (the sanitizers) or

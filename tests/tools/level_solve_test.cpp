@@ -40,6 +40,11 @@ const std::vector<std::string> HomeCave = {"######", "#>.:H#", "###P##"};
 const std::vector<std::string> RaceCave = {"###########", "#P.......*E", "########.:#",
                                            "########%##"};
 
+// The only way to the diamond passes beside a toxic wall.
+const std::vector<std::string> ToxicCave = {"######", "#P.*E#", "##X###"};
+// The way to the far side crosses a drone's round twice.
+const std::vector<std::string> DroneCave = {"########", "###>..##", "#P:.#.:#", "###...##"};
+
 struct SolveCase {
     const char* name;
     const std::vector<std::string>* rows;
@@ -96,6 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
         SolveCase{"Race", &RaceCave, "", SolveResult::Found, 9},
         SolveCase{"RaceWonLate", &RaceCave, "--delay 91", SolveResult::Found, 100},
         SolveCase{"RaceLost", &RaceCave, "--delay 92", SolveResult::NoneExists, 0},
+        SolveCase{"PastToxic", &ToxicCave, "", SolveResult::Found, 3},
+        SolveCase{"ToxicKeptAway", &ToxicCave, "--avoid near-toxic", SolveResult::NoneExists, 0},
+        SolveCase{"PastDrone", &DroneCave, "--goal 7 3", SolveResult::Found, 7},
+        SolveCase{"DroneKeptAway", &DroneCave, "--avoid drone-round --goal 7 3",
+                  SolveResult::NoneExists, 0},
         SolveCase{"Goal", &HiveCave, "--goal 4 3", SolveResult::Found, 3},
         SolveCase{"HiveGoal", &HomeCave, "--goal-hive 5 2", SolveResult::Found, 6},
         SolveCase{"HiveGoalShut", &HomeCave, "--goal-hive 5 2 --avoid dig", SolveResult::NoneExists,

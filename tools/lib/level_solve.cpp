@@ -54,6 +54,8 @@ struct Search {
     // Cells where earth and empty play the same part for ever: nothing but the player can ever
     // reach or rest on them. Earth there is kept as empty, so digging it makes no new state.
     std::array<bool, CaveCellCount> inert{};
+    // Cells a drone flies through while the player stands still at the start.
+    std::array<bool, CaveCellCount> droneRound{};
     int phase = 1;  // the tick count modulo this is all the rules read of it
     uint64_t seed = 1;
     uint64_t drawBase = 0;
@@ -170,6 +172,25 @@ bool DiamondsMoved(const cave::FoundCells& before, const cave::FoundCells& hives
     return false;
 }
 
+// Whether a cell beside the player (not across a corner) holds any of the codes from..to.
+bool Beside(CellCode from, CellCode to) {
+    const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const auto& step : steps) {
+        CellCode code = Cell(play.PlayerX + step[0], play.PlayerY + step[1]);
+        if (code >= from && code <= to) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// After the tick and after the move: the player stands where it is avoided.
+bool PlaceAvoided(uint32_t avoid) {
+    return ((avoid & AvoidNearToxic) != 0 && Beside(CellToxicWall, CellToxicWall)) ||
+           ((avoid & AvoidDroneRound) != 0 &&
+            search.droneRound[CellIndex(play.PlayerX, play.PlayerY)]);
+}
+
 // The tick and the pass before the move; false when the tick did what is avoided or ended the
 // level.
 bool PlayTick(uint32_t avoid, bool first) {
@@ -192,6 +213,9 @@ bool PlayTick(uint32_t avoid, bool first) {
         return false;
     }
     if (play.TimeLeft == 0) {
+        return false;
+    }
+    if (PlaceAvoided(avoid)) {
         return false;
     }
     if (!first) {
@@ -305,6 +329,25 @@ void FindInertCells() {
     }
 }
 
+// The cave played on its own for the time limit, the player standing still and safe, to see
+// where the drones fly; then put back as it was.
+void FindDroneRounds(int ticks) {
+    std::array<CellCode, CaveCellCount> cells;
+    std::memcpy(cells.data(), HeldRecord().Cells, sizeof HeldRecord().Cells);
+    const PlayVariables saved = play;
+    for (int tick = 0; tick < ticks; ++tick) {
+        play.TickCount = static_cast<int16_t>((play.TickCount + 1) % 100);
+        TickSteps();
+        for (int i = 0; i < CaveCellCount; ++i) {
+            CellCode code = HeldRecord().Cells[i];
+            search.droneRound[i] =
+                search.droneRound[i] || (code >= CellDroneUp && code <= CellDroneLeft);
+        }
+    }
+    std::memcpy(HeldRecord().Cells, cells.data(), sizeof HeldRecord().Cells);
+    play = saved;
+}
+
 int PhaseOf() {
     if (CountOf(CellNasty) > 0) {
         return 100;
@@ -378,7 +421,8 @@ bool Solver::Expand(const State& state, bool first, std::vector<State>& next) {
             continue;
         }
         MoveByStep(Steps[s]);
-        if ((options_.avoid & AvoidKey) != 0 && Cell(play.PlayerX, play.PlayerY) == CellKey) {
+        if (((options_.avoid & AvoidKey) != 0 && Cell(play.PlayerX, play.PlayerY) == CellKey) ||
+            PlaceAvoided(options_.avoid)) {
             continue;
         }
         ApplyCellInPass();
@@ -430,6 +474,9 @@ SolveOutcome Solver::Run(const LevelSource& level) {
     if ((options_.avoid & AvoidDig) == 0) {
         FindInertCells();
     }
+    if ((options_.avoid & AvoidDroneRound) != 0) {
+        FindDroneRounds(boxed.timeLimit * 10);
+    }
     std::string waits;
     bool alive = Delay(waits);
     std::vector<State> layer(1);
@@ -472,7 +519,9 @@ bool ParseAvoid(const std::string& names, uint32_t& avoid) {
                                                       {"crush", AvoidCrush},
                                                       {"fall", AvoidFall},
                                                       {"diamond-fall", AvoidDiamondFall},
-                                                      {"dig", AvoidDig}};
+                                                      {"dig", AvoidDig},
+                                                      {"near-toxic", AvoidNearToxic},
+                                                      {"drone-round", AvoidDroneRound}};
     size_t begin = 0;
     while (begin <= names.size()) {
         size_t end = names.find(',', begin);

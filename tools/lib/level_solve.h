@@ -27,10 +27,12 @@ enum Avoid : uint32_t {
     AvoidFall = 1u << 5,         // let a boulder fall or roll
     AvoidDiamondFall = 1u << 6,  // let a diamond fall or roll
     AvoidDig = 1u << 7,          // dig any earth
+    AvoidNearToxic = 1u << 8,    // step beside a toxic wall
+    AvoidDroneRound = 1u << 9,   // step where a drone flies while the cave is left alone
 };
 
 // The avoid set named by a comma-separated list of push, key, dig-under, hive, crush, fall,
-// diamond-fall, dig; false on an unknown name.
+// diamond-fall, dig, near-toxic, drone-round; false on an unknown name.
 bool ParseAvoid(const std::string& names, uint32_t& avoid);
 
 struct SolveOptions {
