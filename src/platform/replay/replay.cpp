@@ -29,6 +29,34 @@ constexpr size_t TokenRoom = 64;  // more than a crash's FlushRun adds, so it ne
 constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr size_t CrashSignalCount = sizeof CrashSignals / sizeof CrashSignals[0];
 
+// What only a recording session uses.
+struct Recorder {
+    Kind kind = Kind::Asked;
+    std::FILE* file = nullptr;
+    StreamEncoder encoder;
+    uint64_t blockStartCall = 0;
+    uint32_t blockStartClock = 0;
+    bool blockPending = false;  // tokens not yet written out
+    SteadyClock::time_point pendingSince{};
+    bool writeFailed = false;
+    bool crashHandlers = false;
+    struct sigaction previous[CrashSignalCount] {};
+};
+
+// What only a playback uses.
+struct Playback {
+    Recording recording;
+    StreamDecoder decoder;
+    bool paced = false;
+    bool paceStarted = false;
+    uint32_t recordedStart = 0;
+    uint32_t realStart = 0;
+    bool reachedEnd = false;  // the recorded session ended during the call being made
+    bool stopped = false;     // the playback was stopped from outside (its window closed)
+    int failure = 0;          // the exit code of a failed playback
+};
+
+// The session, either way: the calls made and where they stand.
 struct ReplayState {
     Mode mode = Mode::Off;
     std::string path;
@@ -41,27 +69,8 @@ struct ReplayState {
     uint64_t input = 0;
     bool quitPending = false;  // asked for between two calls: it comes with the next one
     uint64_t checkpoints = 0;  // checkpoints reached so far
-    // recording
-    Kind kind = Kind::Asked;
-    std::FILE* file = nullptr;
-    StreamEncoder encoder;
-    uint64_t blockStartCall = 0;
-    uint32_t blockStartClock = 0;
-    bool blockPending = false;  // tokens not yet written out
-    SteadyClock::time_point pendingSince{};
-    bool writeFailed = false;
-    bool crashHandlers = false;
-    struct sigaction previous[CrashSignalCount] {};
-    // playback
-    Recording recording;
-    StreamDecoder decoder;
-    bool paced = false;
-    bool paceStarted = false;
-    uint32_t recordedStart = 0;
-    uint32_t realStart = 0;
-    bool reachedEnd = false;  // the recorded session ended during the call being made
-    bool stopped = false;     // the playback was stopped from outside (its window closed)
-    int failure = 0;          // the exit code of a failed playback
+    Recorder recorder;
+    Playback playback;
 };
 
 ReplayState replay;
@@ -90,7 +99,7 @@ void Report(const std::string& text) { std::fprintf(stderr, "rombix3: %s\n", tex
 
 // Says why the playback cannot go on; Finish gives the code.
 void Fail(int code, const std::string& text) {
-    replay.failure = code;
+    replay.playback.failure = code;
     Report(replay.path + ": " + text);
 }
 
@@ -129,8 +138,8 @@ void RemoveCrashHandlers();
 void ClearSession() {
     RemoveCrashHandlers();
     scratch::Remove();
-    if (replay.file != nullptr) {
-        std::fclose(replay.file);
+    if (replay.recorder.file != nullptr) {
+        std::fclose(replay.recorder.file);
     }
     replay = ReplayState{};
 }
@@ -148,12 +157,12 @@ void StartAfresh() {
 
 // False, with the reason, when the bytes cannot be written: after that nothing more is.
 bool WriteOut(const std::vector<uint8_t>& bytes, std::string& error) {
-    if (replay.writeFailed) {
+    if (replay.recorder.writeFailed) {
         return false;
     }
-    if (std::fwrite(bytes.data(), 1, bytes.size(), replay.file) != bytes.size() ||
-        std::fflush(replay.file) != 0) {
-        replay.writeFailed = true;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), replay.recorder.file) != bytes.size() ||
+        std::fflush(replay.recorder.file) != 0) {
+        replay.recorder.writeFailed = true;
         error = "cannot write the recording " + replay.path + ": " + std::strerror(errno);
         return false;
     }
@@ -169,36 +178,36 @@ void WriteBytes(const std::vector<uint8_t>& bytes) {
 
 // Every call so far goes out as a whole block, so a killed recording keeps it.
 void WriteBlock() {
-    FlushRun(replay.encoder);
-    uint64_t calls = replay.encoder.count - replay.blockStartCall;
-    if (replay.encoder.out.empty()) {
+    FlushRun(replay.recorder.encoder);
+    uint64_t calls = replay.recorder.encoder.count - replay.recorder.blockStartCall;
+    if (replay.recorder.encoder.out.empty()) {
         return;
     }
-    WriteBytes(EncodeBlock(replay.encoder.out, calls));
-    replay.encoder.out.clear();
-    replay.blockStartCall = replay.encoder.count;
-    replay.blockStartClock = replay.clock;
-    replay.blockPending = false;
+    WriteBytes(EncodeBlock(replay.recorder.encoder.out, calls));
+    replay.recorder.encoder.out.clear();
+    replay.recorder.blockStartCall = replay.recorder.encoder.count;
+    replay.recorder.blockStartClock = replay.clock;
+    replay.recorder.blockPending = false;
 }
 
 // The tokens always have room for the longest one, so that a crash need not allocate.
 void KeepRoom() {
-    if (replay.encoder.out.capacity() - replay.encoder.out.size() < TokenRoom) {
-        replay.encoder.out.reserve(replay.encoder.out.size() * 2 + TokenRoom);
+    if (replay.recorder.encoder.out.capacity() - replay.recorder.encoder.out.size() < TokenRoom) {
+        replay.recorder.encoder.out.reserve(replay.recorder.encoder.out.size() * 2 + TokenRoom);
     }
 }
 
 // Something was added to the block: it goes out when it is big or old enough.
 void Added() {
     SteadyClock::time_point now = SteadyClock::now();
-    if (!replay.blockPending) {
-        replay.blockPending = true;
-        replay.pendingSince = now;
+    if (!replay.recorder.blockPending) {
+        replay.recorder.blockPending = true;
+        replay.recorder.pendingSince = now;
     }
     uint32_t blockAge =
-        (replay.clock + HundredthsPerDay - replay.blockStartClock) % HundredthsPerDay;
-    if (replay.encoder.out.size() >= BlockBytes || blockAge >= BlockHundredths ||
-        now - replay.pendingSince >= BlockRealTime) {
+        (replay.clock + HundredthsPerDay - replay.recorder.blockStartClock) % HundredthsPerDay;
+    if (replay.recorder.encoder.out.size() >= BlockBytes || blockAge >= BlockHundredths ||
+        now - replay.recorder.pendingSince >= BlockRealTime) {
         WriteBlock();
     }
     KeepRoom();
@@ -206,8 +215,8 @@ void Added() {
 
 // Before a wait of the machine: the block goes out if it would grow too old during the wait.
 void WriteBeforeWait(std::chrono::milliseconds wait) {
-    if (replay.mode == Mode::Recording && replay.blockPending &&
-        SteadyClock::now() + wait - replay.pendingSince >= BlockRealTime) {
+    if (replay.mode == Mode::Recording && replay.recorder.blockPending &&
+        SteadyClock::now() + wait - replay.recorder.pendingSince >= BlockRealTime) {
         WriteBlock();
     }
 }
@@ -227,20 +236,20 @@ void WriteRaw(int fd, const uint8_t* data, size_t size) {
 // recording plays up to the crash. Only plain memory work and write(2): the tokens always have
 // room, so nothing is allocated here.
 void OnCrash(int signal) {
-    StreamEncoder& encoder = replay.encoder;
-    if (replay.file != nullptr && !replay.writeFailed) {
+    StreamEncoder& encoder = replay.recorder.encoder;
+    if (replay.recorder.file != nullptr && !replay.recorder.writeFailed) {
         FlushRun(encoder);
         if (!encoder.out.empty()) {
             uint8_t head[24] = {TagBlock};
             size_t length = 1 + PutNumber(head + 1, encoder.out.size());
-            length += PutNumber(head + length, encoder.count - replay.blockStartCall);
+            length += PutNumber(head + length, encoder.count - replay.recorder.blockStartCall);
             uint64_t check = Fnv1a64(head, length);
             check = Fnv1a64(encoder.out.data(), encoder.out.size(), check);
             uint8_t tail[8];
             for (int i = 0; i < 8; ++i) {
                 tail[i] = static_cast<uint8_t>(check >> (8 * i));
             }
-            int fd = fileno(replay.file);
+            int fd = fileno(replay.recorder.file);
             WriteRaw(fd, head, length);
             WriteRaw(fd, encoder.out.data(), encoder.out.size());
             WriteRaw(fd, tail, sizeof tail);
@@ -249,7 +258,7 @@ void OnCrash(int signal) {
     // The handler that was there before (the default, or a sanitizer's) takes the signal now.
     for (size_t i = 0; i < CrashSignalCount; ++i) {
         if (CrashSignals[i] == signal) {
-            sigaction(signal, &replay.previous[i], nullptr);
+            sigaction(signal, &replay.recorder.previous[i], nullptr);
         }
     }
     std::raise(signal);
@@ -260,17 +269,17 @@ void InstallCrashHandlers() {
     action.sa_handler = OnCrash;
     sigemptyset(&action.sa_mask);
     for (size_t i = 0; i < CrashSignalCount; ++i) {
-        sigaction(CrashSignals[i], &action, &replay.previous[i]);
+        sigaction(CrashSignals[i], &action, &replay.recorder.previous[i]);
     }
-    replay.crashHandlers = true;
+    replay.recorder.crashHandlers = true;
 }
 
 void RemoveCrashHandlers() {
-    if (replay.crashHandlers) {
+    if (replay.recorder.crashHandlers) {
         for (size_t i = 0; i < CrashSignalCount; ++i) {
-            sigaction(CrashSignals[i], &replay.previous[i], nullptr);
+            sigaction(CrashSignals[i], &replay.recorder.previous[i], nullptr);
         }
-        replay.crashHandlers = false;
+        replay.recorder.crashHandlers = false;
     }
 }
 
@@ -282,7 +291,7 @@ void Record(Call kind, uint64_t value) {
         TakeClock(t);
     }
     ++replay.calls;
-    Encode(replay.encoder, symbol);
+    Encode(replay.recorder.encoder, symbol);
     Added();
 }
 
@@ -293,7 +302,7 @@ void QuitDuringCall() {
     Call kind = replay.call;
     uint64_t input = replay.input;
     if (replay.mode == Mode::Recording) {
-        EncodeQuit(replay.encoder, kind, input);
+        EncodeQuit(replay.recorder.encoder, kind, input);
         Added();
     }
     replay.inCall = false;
@@ -306,15 +315,15 @@ void QuitDuringCall() {
 int FinishRecording(int code) {
     RemoveCrashHandlers();
     Ending ending{replay.inCall, replay.call, replay.input, static_cast<uint32_t>(code) & 0xFF};
-    EncodeEnd(replay.encoder, ending);
+    EncodeEnd(replay.recorder.encoder, ending);
     WriteBlock();
-    if (std::fclose(replay.file) != 0 && !replay.writeFailed) {
-        replay.writeFailed = true;
+    if (std::fclose(replay.recorder.file) != 0 && !replay.recorder.writeFailed) {
+        replay.recorder.writeFailed = true;
         Report("cannot write the recording " + replay.path + ": " + std::strerror(errno));
     }
-    replay.file = nullptr;
-    if (replay.writeFailed) {
-        return code == 0 && replay.kind == Kind::Asked ? RecordingExit : code;
+    replay.recorder.file = nullptr;
+    if (replay.recorder.writeFailed) {
+        return code == 0 && replay.recorder.kind == Kind::Asked ? RecordingExit : code;
     }
     Report("recorded " + std::to_string(replay.calls) + (replay.calls == 1 ? " call" : " calls") +
            " to " + replay.path);
@@ -332,10 +341,10 @@ uint64_t ValueOf(const Symbol& symbol) {
 }
 
 [[noreturn]] void PastTheEnd(Call kind, uint64_t input) {
-    const Ending& ending = replay.decoder.ending;
+    const Ending& ending = replay.playback.decoder.ending;
     if (ending.duringCall && ending.call == kind &&
         (kind != Call::Pause || ending.input == input)) {
-        replay.reachedEnd = true;
+        replay.playback.reachedEnd = true;
         Exit(static_cast<int>(ending.code));
     }
     if (ending.duringCall) {
@@ -348,8 +357,8 @@ uint64_t ValueOf(const Symbol& symbol) {
 
 [[noreturn]] void PastTheCut(const std::string& what) {
     Fail(RecordingExit, "the recording is cut short: it ends at call " +
-                            std::to_string(replay.recording.calls) + ", where the program " + what +
-                            " (" + TimeReached() + ")");
+                            std::to_string(replay.playback.recording.calls) +
+                            ", where the program " + what + " (" + TimeReached() + ")");
     Exit(RecordingExit);
 }
 
@@ -359,7 +368,7 @@ std::string CheckpointName(uint64_t number, const std::string& label) {
 
 // What the recording holds where the program made something else; "" for a call.
 std::string RecordedInstead(Next next, const Symbol& symbol) {
-    const StreamDecoder& decoder = replay.decoder;
+    const StreamDecoder& decoder = replay.playback.decoder;
     switch (next) {
         case Next::Symbol:
             return CallWithArticle(symbol.kind);
@@ -380,7 +389,7 @@ std::string RecordedInstead(Next next, const Symbol& symbol) {
 // The recorded session was ended from outside during this call: the game's shut-down runs here
 // too. It comes back only if the shut-down returned at once; the call then goes on.
 void BringQuit(Call kind, uint64_t input) {
-    const Ending& quit = replay.decoder.ending;
+    const Ending& quit = replay.playback.decoder.ending;
     if (quit.call != kind || (kind == Call::Pause && quit.input != input)) {
         StopMismatch("the program made " + CallWithArticle(kind) +
                      " where the recorded session was ended " + "from outside during " +
@@ -396,8 +405,8 @@ void BringQuit(Call kind, uint64_t input) {
 uint64_t NextRecorded(Call kind, uint64_t input) {
     ++replay.calls;
     Symbol symbol;
-    Next next = DecodeNext(replay.decoder, symbol);
-    for (; next == Next::Quit; next = DecodeNext(replay.decoder, symbol)) {
+    Next next = DecodeNext(replay.playback.decoder, symbol);
+    for (; next == Next::Quit; next = DecodeNext(replay.playback.decoder, symbol)) {
         BringQuit(kind, input);
     }
     switch (next) {
@@ -429,18 +438,18 @@ uint32_t RealClock() { return CurrentBackend().ReadClock() % HundredthsPerDay; }
 
 // Waits until as much time has passed since the first reading as had in the recorded session.
 void Pace(uint32_t recorded) {
-    if (!replay.paced) {
+    if (!replay.playback.paced) {
         return;
     }
     uint32_t real = RealClock();
-    if (!replay.paceStarted) {
-        replay.paceStarted = true;
-        replay.recordedStart = recorded;
-        replay.realStart = real;
+    if (!replay.playback.paceStarted) {
+        replay.playback.paceStarted = true;
+        replay.playback.recordedStart = recorded;
+        replay.playback.realStart = real;
         return;
     }
-    uint32_t due = (recorded + HundredthsPerDay - replay.recordedStart) % HundredthsPerDay;
-    while ((real + HundredthsPerDay - replay.realStart) % HundredthsPerDay < due) {
+    uint32_t due = (recorded + HundredthsPerDay - replay.playback.recordedStart) % HundredthsPerDay;
+    while ((real + HundredthsPerDay - replay.playback.realStart) % HundredthsPerDay < due) {
         CurrentBackend().Pause(PaceStepMillis);
         real = RealClock();
     }
@@ -457,15 +466,15 @@ void PrintSummary(const std::string& how, int code) {
 // The program called its exit itself: the recorded session must end here the same way.
 void CheckProgramEnd(int code) {
     Symbol symbol;
-    Next next = DecodeNext(replay.decoder, symbol);
-    const Ending& ending = replay.decoder.ending;
+    Next next = DecodeNext(replay.playback.decoder, symbol);
+    const Ending& ending = replay.playback.decoder.ending;
     std::string ended = "the program ended with exit code " + std::to_string(code);
     if (next == Next::Symbol || next == Next::Quit || next == Next::Checkpoint) {
         FailMismatch(ended + " where the recording goes on with " + RecordedInstead(next, symbol),
                      Where("after"));
     } else if (next == Next::OutOfData) {
         Fail(RecordingExit, "the recording is cut short at call " +
-                                std::to_string(replay.recording.calls) + ": " + ended +
+                                std::to_string(replay.playback.recording.calls) + ": " + ended +
                                 " there, whether the recorded session did is not known");
     } else if (next == Next::Corrupt) {
         Fail(RecordingExit, "the recording is damaged " + Where("after"));
@@ -482,24 +491,24 @@ void CheckProgramEnd(int code) {
 
 int FinishPlayback(int code) {
     scratch::Remove();
-    if (replay.failure == 0 && replay.reachedEnd) {
+    if (replay.playback.failure == 0 && replay.playback.reachedEnd) {
         PrintSummary("played to the end: the session ended during call " +
                          std::to_string(replay.calls) + ", " +
-                         CallWithArticle(replay.decoder.ending.call),
+                         CallWithArticle(replay.playback.decoder.ending.call),
                      code);
-    } else if (replay.failure == 0 && (replay.stopped || replay.inCall)) {
+    } else if (replay.playback.failure == 0 && (replay.playback.stopped || replay.inCall)) {
         PrintSummary("playback stopped at call " + std::to_string(replay.calls) + " of " +
-                         std::to_string(replay.recording.calls),
+                         std::to_string(replay.playback.recording.calls),
                      code);
-    } else if (replay.failure == 0) {
+    } else if (replay.playback.failure == 0) {
         CheckProgramEnd(code);
-        if (replay.failure == 0) {
+        if (replay.playback.failure == 0) {
             PrintSummary(
                 "played to the end: the program ended after call " + std::to_string(replay.calls),
                 code);
         }
     }
-    return replay.failure != 0 ? replay.failure : code;
+    return replay.playback.failure != 0 ? replay.playback.failure : code;
 }
 
 std::string Named(const std::string& name, const CheckValue* value) {
@@ -539,17 +548,17 @@ std::string Differences(const Checkpoint& recorded, const Checkpoint& here) {
 
 // The program reached a checkpoint: a recording that has them must have this one here.
 void CompareCheckpoint(const Checkpoint& here) {
-    if (replay.recording.header.version < 2) {
+    if (replay.playback.recording.header.version < 2) {
         return;  // made before recordings had checkpoints
     }
     std::string reached = CheckpointName(replay.checkpoints, here.label);
     std::string where = "at " + reached + " (after call " + std::to_string(replay.calls) + ", " +
                         TimeReached() + ")";
     Symbol symbol;
-    Next next = DecodeNext(replay.decoder, symbol);
+    Next next = DecodeNext(replay.playback.decoder, symbol);
     std::string difference;
     if (next == Next::Checkpoint) {
-        const Checkpoint& recorded = replay.decoder.checkpoint;
+        const Checkpoint& recorded = replay.playback.decoder.checkpoint;
         difference = recorded.label != here.label ? "the program reached " + here.label +
                                                         " where the recording has " + recorded.label
                                                   : Differences(recorded, here);
@@ -661,14 +670,14 @@ bool StartRecording(const std::string& path, const std::vector<DataFile>& files,
     }
     StartAfresh();
     replay.mode = Mode::Recording;
-    replay.kind = kind;
+    replay.recorder.kind = kind;
     replay.path = path;
-    replay.file = file;
+    replay.recorder.file = file;
     if (!WriteOut(EncodeHeader(header), error)) {
         StartAfresh();
         return false;
     }
-    replay.encoder.out.reserve(TokenRoom);
+    replay.recorder.encoder.out.reserve(TokenRoom);
     InstallCrashHandlers();
     return true;
 }
@@ -708,9 +717,10 @@ bool StartPlayback(const std::string& path, const std::vector<DataFile>& files, 
     WarnAboutRecording(path, recording);
     replay.mode = Mode::Playing;
     replay.path = path;
-    replay.paced = paced;
-    replay.recording = std::move(recording);
-    StartDecoding(replay.decoder, replay.recording.tokens.data(), replay.recording.tokens.size());
+    replay.playback.paced = paced;
+    replay.playback.recording = std::move(recording);
+    StartDecoding(replay.playback.decoder, replay.playback.recording.tokens.data(),
+                  replay.playback.recording.tokens.size());
     return true;
 }
 
@@ -757,7 +767,7 @@ void Pause(uint32_t millis, void (*live)(uint32_t)) {
 
 void AskQuit() {
     if (replay.mode == Mode::Playing) {
-        replay.stopped = true;
+        replay.playback.stopped = true;
         Exit(0);
     }
     if (replay.inCall) {
@@ -778,7 +788,7 @@ void TakeCheckpoint(const Checkpoint& checkpoint) {
         CompareCheckpoint(checkpoint);
         return;
     }
-    EncodeCheckpoint(replay.encoder, checkpoint);
+    EncodeCheckpoint(replay.recorder.encoder, checkpoint);
     Added();
 }
 
