@@ -278,9 +278,10 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     return line;
 }
 
-// A windowed run, or one given --data-dir, moves to its game directory.
+// A windowed run, one given --data-dir, or one playing the newest recording (made in a window,
+// with the data files of the window's game directory) moves to its game directory.
 bool MovesToGameDirectory(const CommandLine& line) {
-    return !line.headless || !line.dataDir.empty();
+    return !line.headless || !line.dataDir.empty() || line.play == LastRecording;
 }
 
 // Names given on the command line are of the directory the program was started in.
@@ -311,22 +312,12 @@ void EnterGameDirectory(const CommandLine& line) {
 }
 
 // --play last: the newest recording of the game directory, where every session in a window is
-// recorded. A headless run that plays elsewhere looks in the game directory a window would use.
+// recorded; the run has moved there, so it plays with the data files it was recorded with.
 void FindLastRecording(CommandLine& line) {
     if (line.play != LastRecording) {
         return;
     }
-    std::string xdgDataHome = platform::files::Environment("XDG_DATA_HOME");
-    std::string directory =
-        MovesToGameDirectory(line)
-            ? platform::files::CurrentDirectory()
-            : app::ChooseGameDirectory("", platform::files::CurrentDirectory(), xdgDataHome,
-                                       platform::files::Environment("HOME"))
-                  .directory;
-    if (directory.empty()) {
-        std::fprintf(stderr, "rombix3: %s\n", app::NoGameDirectory(xdgDataHome).c_str());
-        std::exit(platform::replay::RecordingExit);
-    }
+    std::string directory = platform::files::CurrentDirectory();
     std::string folder = app::RecordingsFolder(directory);
     line.play = app::NewestRecording(folder);
     if (line.play.empty()) {

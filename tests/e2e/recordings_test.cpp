@@ -197,6 +197,16 @@ TEST(Recordings, ASessionInAWindowIsRecordedAndTheNewestTwentyKept) {
     EXPECT_EQ(played.err.rfind("rombix3: playing " + newest + "\n", 0), 0u) << played.err;
     EXPECT_NE(played.err.find("rombix3: played to the end: "), std::string::npos) << played.err;
     EXPECT_EQ(played.out, session.out);
+
+    // Started anywhere else, with no data files there, --play last plays in the game directory
+    // a window would use, with the data files it was recorded with.
+    TempDir elsewhere;
+    fs::create_directory(elsewhere / "data");
+    fs::create_directory_symlink(dir.path(), elsewhere / "data/rombix3");
+    ProgramResult fromElsewhere = RunProgram(elsewhere.path(), "--headless --play last",
+                                             "XDG_DATA_HOME='" + elsewhere / "data" + "'");
+    EXPECT_EQ(fromElsewhere.exitCode, 0) << fromElsewhere.err;
+    EXPECT_EQ(fromElsewhere.out, session.out);
 }
 
 // Turned off, or recorded elsewhere; a folder that cannot be made is said once and the game
