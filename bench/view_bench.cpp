@@ -50,9 +50,9 @@ void SetUpView() {
             Cell(x, y) = (x + y) % 3 == 0 ? CellWall : CellEmpty;
         }
     }
-    play.PlayerX = 30;
-    play.PlayerY = 12;
-    play.PlayerPose = PoseAtStart;
+    Play().PlayerX = 30;
+    Play().PlayerY = 12;
+    Play().PlayerPose = PoseAtStart;
 }
 
 void BM_UpdateViewFirst(benchmark::State& state) {
@@ -71,8 +71,9 @@ void BM_UpdateViewStep(benchmark::State& state) {
     int16_t direction = cave::MoveRight;
     for (auto _ : state) {
         // Back and forth along row 12, over the open cells of the stripes.
-        play.PlayerX = static_cast<int16_t>(play.PlayerX + (direction == cave::MoveRight ? 1 : -1));
-        play.PlayerPose = static_cast<int16_t>(direction + 26);
+        Play().PlayerX =
+            static_cast<int16_t>(Play().PlayerX + (direction == cave::MoveRight ? 1 : -1));
+        Play().PlayerPose = static_cast<int16_t>(direction + 26);
         direction = direction == cave::MoveRight ? cave::MoveLeft : cave::MoveRight;
         cave::UpdateView();
     }

@@ -11,7 +11,7 @@
 namespace cave {
 namespace {
 
-using game::play;
+using game::Play;
 
 ViewWindowState window;
 
@@ -38,8 +38,8 @@ void DrawOutside(int16_t x, int16_t y) {
 }
 
 void DrawPosition(int dx, int dy) {
-    const int x = play.PlayerX + dx;
-    const int y = play.PlayerY + dy;
+    const int x = Play().PlayerX + dx;
+    const int y = Play().PlayerY + dy;
     int16_t& current = window.CurrentCodes[dy + 3][dx + 6];
     const int16_t drawn = view.DrawnCodes[dy + 3][dx + 6];
     if (!game::InCave(x, y)) {
@@ -57,9 +57,9 @@ void DrawPosition(int dx, int dy) {
 
 // The centre shows the player, never the cell it stands on.
 void DrawCentre() {
-    if (play.PlayerPose != view.DrawnPose) {
-        screen::StampSprite(TileX(0), TileY(0), static_cast<uint16_t>(play.PlayerPose + 1));
-        view.DrawnPose = play.PlayerPose;
+    if (Play().PlayerPose != view.DrawnPose) {
+        screen::StampSprite(TileX(0), TileY(0), static_cast<uint16_t>(Play().PlayerPose + 1));
+        view.DrawnPose = Play().PlayerPose;
     }
     ApplyPlayerCell();
 }

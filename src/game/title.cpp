@@ -100,14 +100,14 @@ void ShowCompletion() {
                        CompletionLines[i - 1]);
     }
     AskQuit();
-    play.LevelIndex = 0;
+    Play().LevelIndex = 0;
 }
 
 void MoveOnAfterCompletion() {
-    RecordBestScore(play.LevelIndex, play.Score);
+    RecordBestScore(Play().LevelIndex, Play().Score);
     MainLoop().BestScoreDue = false;
-    ++play.LevelIndex;
-    if (play.LevelIndex >= LevelCount()) {
+    ++Play().LevelIndex;
+    if (Play().LevelIndex >= LevelCount()) {
         ShowCompletion();
     }
 }
@@ -134,10 +134,10 @@ uint16_t WaitAtTitle() {
 }
 
 void ChooseAtTitle() {
-    play.Score = 0;
+    Play().Score = 0;
     support::Text password;
     input::FlushKeys();
-    play.LevelIndex = 0;
+    Play().LevelIndex = 0;
     // The button is taken as it was pressed: by the time the calibration's pause is over, a
     // short press has long been let go.
     const bool quitButton = WaitAtTitle() == input::JoyButton2;
@@ -180,22 +180,22 @@ void SelectLevel() {
     }
     text::TextOutlineColour() = OutlineColour;
     ShowTitle();
-    if (play.PlayState == StateCompleted) {
+    if (Play().PlayState == StateCompleted) {
         MoveOnAfterCompletion();
     } else {
         ChooseAtTitle();
     }
-    ReadLevel(play.LevelIndex);
+    ReadLevel(Play().LevelIndex);
     CloseLevelFile();
     SetUpLevel();
     if (platform::trace::Enabled()) {
-        platform::trace::Line("level " + std::to_string(play.LevelIndex));
+        platform::trace::Line("level " + std::to_string(Play().LevelIndex));
         TraceStateBlock();
     }
 }
 
 void ShowTitle() {
-    if (play.PlayState == StateCompleted) {
+    if (Play().PlayState == StateCompleted) {
         return;
     }
     screen::LoadPicture(TitlePicture, true);
@@ -300,12 +300,12 @@ void EnterPassword(support::Text& text) {
 }
 
 void MatchPassword(std::string_view text) {
-    play.LevelIndex = 0;
+    Play().LevelIndex = 0;
     const int count = LevelCount();
     for (int i = 0; i < count; ++i) {
         ReadLevel(i);
         if (PasswordText(HeldRecord()) == text) {
-            play.LevelIndex = static_cast<int16_t>(i);
+            Play().LevelIndex = static_cast<int16_t>(i);
         }
     }
 }

@@ -54,16 +54,16 @@ protected:
             for (size_t x = 0; x < picture[y].size(); ++x) {
                 char& c = picture[y][x];
                 if (c == 'P' || c == 'p') {
-                    play.PlayerX = static_cast<int16_t>(x + 1);
-                    play.PlayerY = static_cast<int16_t>(y + 1);
+                    Play().PlayerX = static_cast<int16_t>(x + 1);
+                    Play().PlayerY = static_cast<int16_t>(y + 1);
                     c = c == 'P' ? '.' : '*';
                 }
             }
         }
         std::string error;
         ASSERT_TRUE(ReadCaveLines(picture, 1, 1, HeldRecord().Cells, error)) << error;
-        play.PlayerPose = PoseAtStart;
-        play.PlayState = StatePlaying;
+        Play().PlayerPose = PoseAtStart;
+        Play().PlayState = StatePlaying;
     }
 
     // What the page shows at each window position: the cell's character for a tile, `P` for the
@@ -166,10 +166,10 @@ TEST_F(ViewTest, OpenedExitsAboveAndLeftShowOneUpdateLate) {
         "#.E.#",
         "#####",
     });
-    play.DiamondsNeeded = 1;
+    Play().DiamondsNeeded = 1;
     ClearBack();
     cave::UpdateView();
-    EXPECT_EQ(play.DiamondsTaken, 1);
+    EXPECT_EQ(Play().DiamondsTaken, 1);
     std::vector<std::string> window = Window(Back());
     EXPECT_EQ(window[2].substr(5, 3), ".E.");
     EXPECT_EQ(window[3].substr(5, 3), "EP@");

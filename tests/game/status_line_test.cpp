@@ -75,10 +75,10 @@ TEST(StatusFieldText, ShowsAtLeastFourDigits) {
 }
 
 TEST_F(StatusLineTest, TheStatusFieldsStandAtTheirPlacesInTheirInk) {
-    play.DiamondsNeeded = 7;
-    play.DiamondsTaken = 2;
-    play.TimeLeft = 120;
-    play.Score = 12345;
+    Play().DiamondsNeeded = 7;
+    Play().DiamondsTaken = 2;
+    Play().TimeLeft = 120;
+    Play().Score = 12345;
     DrawStatusFields();
     std::vector<uint8_t> drawn(Back(), Back() + screen::PageBytes);
     std::memset(Back(), Background, screen::PageBytes);
