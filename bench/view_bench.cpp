@@ -59,7 +59,7 @@ void BM_UpdateViewFirst(benchmark::State& state) {
     SetUpView();
     for (auto _ : state) {
         cave::ForgetDrawnCodes();
-        cave::view.DrawnPose = -1;
+        cave::View().DrawnPose = -1;
         cave::UpdateView();
     }
 }

@@ -41,7 +41,7 @@ void DrawPosition(int dx, int dy) {
     const int x = Play().PlayerX + dx;
     const int y = Play().PlayerY + dy;
     int16_t& current = window.CurrentCodes[dy + 3][dx + 6];
-    const int16_t drawn = view.DrawnCodes[dy + 3][dx + 6];
+    const int16_t drawn = View().DrawnCodes[dy + 3][dx + 6];
     if (!game::InCave(x, y)) {
         current = OutsideCode;
         if (drawn != OutsideCode) {
@@ -57,9 +57,9 @@ void DrawPosition(int dx, int dy) {
 
 // The centre shows the player, never the cell it stands on.
 void DrawCentre() {
-    if (Play().PlayerPose != view.DrawnPose) {
+    if (Play().PlayerPose != View().DrawnPose) {
         screen::StampSprite(TileX(0), TileY(0), static_cast<uint16_t>(Play().PlayerPose + 1));
-        view.DrawnPose = Play().PlayerPose;
+        View().DrawnPose = Play().PlayerPose;
     }
     ApplyPlayerCell();
 }
@@ -78,7 +78,7 @@ void UpdateView() {
     }
     for (int row = 0; row < ViewRows; ++row) {
         for (int column = 0; column < ViewColumns; ++column) {
-            view.DrawnCodes[row][column] = window.CurrentCodes[row][column];
+            View().DrawnCodes[row][column] = window.CurrentCodes[row][column];
         }
     }
 }

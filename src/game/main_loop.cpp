@@ -256,7 +256,7 @@ void PlayLevelCycle() {
     screen::RestoreBackBuffer();
     StatusLine().LevelTitle = LevelTitleFor(Play().LevelIndex, PasswordText(HeldRecord()));
     mainLoop.IntroPending = true;
-    cave::view.DrawnPose = -1;
+    cave::View().DrawnPose = -1;
     input::FlushKeys();
     text::TextOutlineColour() = text::NoColour;
     mainLoop.BestScoreDue = true;

@@ -110,7 +110,7 @@ TEST_F(ViewTest, TheFirstUpdateDrawsEveryPositionAndThePlayer) {
         "     #:::####", "     ########", "     ########",
     };
     EXPECT_EQ(Window(Back()), expected);
-    EXPECT_EQ(cave::view.DrawnPose, PoseAtStart);
+    EXPECT_EQ(cave::View().DrawnPose, PoseAtStart);
     // Tiles and background reach the ScenePage too.
     EXPECT_EQ(LayerByte(1, 320 * (4 * 23 + 12) + 6 * 23 + 21), 17);
     EXPECT_EQ(LayerByte(1, 320 * 30 + 20), cave::OutsideColour);

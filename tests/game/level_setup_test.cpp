@@ -92,8 +92,8 @@ TEST_F(LevelSetupTest, ThePlayVariablesStartAnew) {
     Play().Score = 1234;
     Play().IdleTicks = 15;
     Play().LevelIndex = 3;
-    cave::view.DrawnCodes[3][6] = 12;
-    cave::view.DrawnCodes[6][12] = 0;
+    cave::View().DrawnCodes[3][6] = 12;
+    cave::View().DrawnCodes[6][12] = 0;
     game::SetUpLevel();
     EXPECT_EQ(Play().PlayerX, 30);
     EXPECT_EQ(Play().PlayerY, 12);
@@ -106,7 +106,7 @@ TEST_F(LevelSetupTest, ThePlayVariablesStartAnew) {
     EXPECT_EQ(Play().Score, 1234);
     EXPECT_EQ(Play().IdleTicks, 15);
     EXPECT_EQ(Play().LevelIndex, 3);
-    for (const auto& row : cave::view.DrawnCodes) {
+    for (const auto& row : cave::View().DrawnCodes) {
         for (int16_t code : row) {
             EXPECT_EQ(code, -1);
         }
