@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ems/ems.h"
+#include "game/reset.h"
 #include "platform/headless/headless.h"
 #include "platform/machine.h"
 #include "screen/pages.h"
@@ -19,10 +20,7 @@ namespace {
 void SetUpScreen() {
     platform::ResetMachine();
     platform::headless::Install(platform::headless::Options{});
-    ems::ResetEms();
-    screen::ResetPages();
-    screen::ResetSprites();
-    text::ResetFont();
+    game::ResetGame();
     // The 64 pages without the start-up status line.
     ems::Ems().handle = ems::AllocatePages(ems::PagesWanted);
     ems::Ems().frameSegment = ems::GetPageFrame();

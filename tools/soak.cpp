@@ -23,6 +23,7 @@
 #include "game/level_file.h"
 #include "game/level_setup.h"
 #include "game/play_variables.h"
+#include "game/reset.h"
 #include "lib/cave_checks.h"
 #include "lib/level_source.h"
 #include "lib/tool_io.h"
@@ -319,6 +320,7 @@ int main(int argc, char** argv) {
     fs::copy_file(soak.options.levels, fs::path(scratch) / game::LevelFileName);
     fs::current_path(scratch);
     platform::ResetMachine();
+    game::ResetGame();
     platform::headless::Install(platform::headless::Options{});
     platform::console::SetOutput(platform::console::Output::Plain);
     platform::SetExitHook(OnProgramEnd);

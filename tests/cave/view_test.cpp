@@ -32,16 +32,6 @@ protected:
         for (uint16_t n = 1; n <= 40; ++n) {
             screen::SetSpriteAnimation(n, n, n, 1);
         }
-        ResetCaveModel();
-        ResetPlayVariables();
-        cave::ResetViewState();
-        cave::ResetViewWindow();
-    }
-    void TearDown() override {
-        ResetCaveModel();
-        ResetPlayVariables();
-        cave::ResetViewState();
-        ScreenTest::TearDown();
     }
 
     // The picture's top left at (1, 1), walls elsewhere; `P` is the player on an empty cell,

@@ -31,14 +31,7 @@ protected:
         dir_.Enter();
         dir_.Write("rombix3.FNT", BlockFont());
         text::LoadFont("rombix3.FNT");
-        ResetStatusLine();
-        ResetPlayVariables();
         std::memset(Back(), Background, screen::PageBytes);
-    }
-    void TearDown() override {
-        ResetStatusLine();
-        ResetPlayVariables();
-        ScreenTest::TearDown();
     }
 
     // Row y of a page from x = 0: '.' background, 's' shadow ink, '#' face ink, '?' else.

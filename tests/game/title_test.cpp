@@ -6,6 +6,7 @@
 #include "game/level_file.h"
 #include "game/main_loop.h"
 #include "game/play_variables.h"
+#include "game/reset.h"
 #include "input/keyboard.h"
 #include "machine_fixture.h"
 #include "platform/keyboard.h"
@@ -101,10 +102,7 @@ protected:
         dir_.Write("rombix3.DAT", bytes);
         ASSERT_TRUE(OpenLevelFile());
     }
-    void TearDown() override {
-        ResetLevelFile();
-        ResetPlayVariables();
-    }
+    void TearDown() override { ResetGame(); }
     TempDir dir_;
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ems/ems.h"
+#include "game/reset.h"
 #include "machine_fixture.h"
 #include "platform/emm.h"
 #include "platform/vga.h"
@@ -40,12 +41,7 @@ protected:
     }
     void TearDown() override { ResetModules(); }
 
-    static void ResetModules() {
-        ems::ResetEms();
-        screen::ResetPages();
-        screen::ResetSprites();
-        text::ResetFont();
-    }
+    static void ResetModules() { game::ResetGame(); }
 
     // A byte of layer entry e (1 to 14) as the manager holds it, mapped or not.
     static uint8_t LayerByte(int entry, int32_t offset) {
