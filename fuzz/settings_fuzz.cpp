@@ -12,18 +12,6 @@ namespace {
 
 using namespace platform::settings;
 
-struct Read {
-    Settings settings = Defaults();
-    std::vector<std::string> present;
-    std::vector<Problem> problems;
-};
-
-Read ParseText(const std::string& text) {
-    Read read;
-    Parse(text, read.settings, read.present, read.problems);
-    return read;
-}
-
 bool SamePlain(const Settings& a, const Settings& b) {
     return a.scaling == b.scaling && a.squarePixels == b.squarePixels &&
            a.fullscreen == b.fullscreen && a.windowWidth == b.windowWidth &&
@@ -31,7 +19,7 @@ bool SamePlain(const Settings& a, const Settings& b) {
            a.pauseUnfocused == b.pauseUnfocused;
 }
 
-bool AllText(const Read& read) {
+bool AllText(const Parsed& read) {
     for (const Problem& problem : read.problems) {
         if (problem.what == "not a line of text") {
             return false;
@@ -50,7 +38,7 @@ void Check(bool holds) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
-    Read read = ParseText(text);
+    Parsed read = Parse(text);
     int lines = 0;
     for (char c : text) {
         lines += c == '\n' ? 1 : 0;
@@ -63,12 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string fuller = WithMissing(text, read.present);
     bool blank = read.present.empty() && text.find_first_not_of(" \t\r\n") == std::string::npos;
     Check(blank ? fuller == DefaultText() : fuller.compare(0, text.size(), text) == 0);
-    Read again = ParseText(fuller);
+    Parsed again = Parse(fuller);
     Check(again.present.size() == Keys().size());
     Check(SamePlain(again.settings, read.settings));
 
     if (AllText(read)) {
-        Read sized = ParseText(WithValue(text, "window", WindowSizeText(640, 480)));
+        Parsed sized = Parse(WithValue(text, "window", WindowSizeText(640, 480)));
         Check(sized.settings.windowWidth == 640 && sized.settings.windowHeight == 480);
         sized.settings.windowWidth = read.settings.windowWidth;
         sized.settings.windowHeight = read.settings.windowHeight;

@@ -26,8 +26,11 @@
 
 namespace {
 
+// Messages name the tool as it was called: level_tool in the build, rombix3-levels installed.
+std::string programName = "level_tool";
+
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "level_tool: %s\n", message.c_str());
+    std::fprintf(stderr, "%s: %s\n", programName.c_str(), message.c_str());
     return 1;
 }
 
@@ -194,9 +197,21 @@ int Solve(int argc, char** argv) {
     return outcome.result == tools::SolveResult::Found ? 0 : 1;
 }
 
+int Usage() {
+    const std::string& n = programName;
+    return Fail("usage: " + n + " build OUT.DAT LEVEL.txt... | " + n + " extract IN.DAT DIR | " +
+                n + " play [--show] [--draws N] LEVEL.txt... | " + n + " script LEVEL.txt OUT | " +
+                n +
+                " solve [--avoid LIST] [--delay N] [--goal X Y] [--box L T R B] [--seed N] "
+                "[--start X Y] [--states N] [--seconds S] LEVEL.txt");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 0 && argv[0][0] != '\0') {
+        programName = std::filesystem::path(argv[0]).filename().string();
+    }
     std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "build" && argc >= 4) {
         return Build(argv[2], argc - 3, argv + 3);
@@ -213,9 +228,5 @@ int main(int argc, char** argv) {
     if (mode == "script" && argc == 4) {
         return Script(argv[2], argv[3]);
     }
-    return Fail(
-        "usage: level_tool build OUT.DAT LEVEL.txt... | level_tool extract IN.DAT DIR | "
-        "level_tool play [--show] [--draws N] LEVEL.txt... | level_tool script LEVEL.txt OUT | "
-        "level_tool solve [--avoid LIST] [--delay N] [--goal X Y] [--box L T R B] [--seed N] "
-        "[--start X Y] [--states N] [--seconds S] LEVEL.txt");
+    return Usage();
 }

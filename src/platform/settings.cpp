@@ -354,8 +354,11 @@ bool Apply(const std::string& key, const std::string& value, Settings& settings,
     return applied;
 }
 
-void Parse(const std::string& text, Settings& settings, std::vector<std::string>& present,
-           std::vector<Problem>& problems) {
+Parsed Parse(const std::string& text) {
+    Parsed parsed;
+    Settings& settings = parsed.settings;
+    std::vector<std::string>& present = parsed.present;
+    std::vector<Problem>& problems = parsed.problems;
     std::vector<std::string> lines = SplitLines(text);
     for (size_t i = 0; i < lines.size(); ++i) {
         int number = static_cast<int>(i) + 1;
@@ -390,6 +393,7 @@ void Parse(const std::string& text, Settings& settings, std::vector<std::string>
             present.push_back(key);
         }
     }
+    return parsed;
 }
 
 std::string DefaultText() {

@@ -59,11 +59,13 @@ struct Problem {
     std::string what;
 };
 
-// Reads the lines into settings, which should hold the defaults. Each setting a line sets (or
-// tries to: its value may be bad) is listed in present, once; each line that cannot be used is a
-// problem.
-void Parse(const std::string& text, Settings& settings, std::vector<std::string>& present,
-           std::vector<Problem>& problems);
+struct Parsed {
+    Settings settings = Defaults();    // the defaults, with what the lines set
+    std::vector<std::string> present;  // each setting a line sets (or tries to), once
+    std::vector<Problem> problems;     // each line that cannot be used
+};
+
+Parsed Parse(const std::string& text);
 
 // Sets one setting from its key and value text; false, with what is wrong, when it cannot.
 bool Apply(const std::string& key, const std::string& value, Settings& settings,

@@ -129,9 +129,10 @@ Loaded Load(const std::string& path, bool write) {
         loaded.messages.push_back(path + ": cannot read it (" + why + "); the defaults are used");
         return loaded;
     }
-    std::vector<std::string> present;
-    std::vector<settings::Problem> problems;
-    settings::Parse(text, loaded.settings, present, problems);
+    settings::Parsed parsed = settings::Parse(text);
+    loaded.settings = parsed.settings;
+    const std::vector<std::string>& present = parsed.present;
+    const std::vector<settings::Problem>& problems = parsed.problems;
     for (const settings::Problem& problem : problems) {
         loaded.messages.push_back(path + ":" + std::to_string(problem.line) + ": " + problem.what);
     }
@@ -152,11 +153,9 @@ bool RememberWindowSize(const std::string& path, int width, int height, std::str
     if (path.empty() || ReadText(path, text, why) != ReadResult::Read) {
         return true;
     }
-    settings::Settings read = settings::Defaults();
-    std::vector<std::string> present;
-    std::vector<settings::Problem> problems;
-    settings::Parse(text, read, present, problems);
-    if (!AllText(problems) || (read.windowWidth == width && read.windowHeight == height)) {
+    settings::Parsed parsed = settings::Parse(text);
+    const settings::Settings& read = parsed.settings;
+    if (!AllText(parsed.problems) || (read.windowWidth == width && read.windowHeight == height)) {
         return true;
     }
     return Rewrite(

@@ -75,6 +75,13 @@ std::string FirstLine(const std::string& command) {
     return line;
 }
 
+// The level maker's tool speaks under the name it is installed as, not its name in the build.
+TEST_F(InstallTest, TheLevelToolNamesItselfAsInstalled) {
+    const std::string line = FirstLine("'" + Installed("bin/rombix3-levels") + "' 2>&1");
+    EXPECT_EQ(line.rfind("rombix3-levels: usage: rombix3-levels build OUT.DAT", 0), 0u) << line;
+    EXPECT_EQ(line.find("level_tool"), std::string::npos) << line;
+}
+
 // `cpack -G DEB` makes a package that installs what `cmake --install` installs, under /usr; the
 // program unpacked from it anywhere finds the data files that came with it.
 TEST(PackageTest, TheDebianPackageHoldsAGameThatRunsWithItsOwnData) {

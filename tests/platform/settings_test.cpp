@@ -9,24 +9,12 @@ namespace {
 using namespace platform;
 using namespace platform::settings;
 
-struct Read {
-    Settings settings = Defaults();
-    std::vector<std::string> present;
-    std::vector<Problem> problems;
-};
-
-Read ParseText(const std::string& text) {
-    Read read;
-    Parse(text, read.settings, read.present, read.problems);
-    return read;
-}
-
 std::vector<int> KeysOf(const Settings& s, Action action) {
     return s.keys[static_cast<int>(action)];
 }
 
 TEST(Settings, TheDefaultFileReadsAsTheDefaults) {
-    Read read = ParseText(DefaultText());
+    Parsed read = Parse(DefaultText());
     EXPECT_TRUE(read.problems.empty());
     EXPECT_EQ(read.present, Keys());
     Settings d = Defaults();
@@ -46,7 +34,7 @@ TEST(Settings, TheDefaultFileReadsAsTheDefaults) {
 }
 
 TEST(Settings, GoodLinesSetTheirSettings) {
-    Read read = ParseText(
+    Parsed read = Parse(
         "# mine\n"
         "scaling = integer\n"
         "  aspect=square  \r\n"
@@ -108,7 +96,7 @@ TEST(Settings, BadLinesAreNamedAndKeepTheDefault) {
         if (line.ends_with("<NUL>")) {
             line.replace(line.size() - 5, 5, 1, '\0');
         }
-        Read read = ParseText("# first\n" + line + "\nfullscreen = yes\n");
+        Parsed read = Parse("# first\n" + line + "\nfullscreen = yes\n");
         ASSERT_EQ(read.problems.size(), 1u) << c.line;
         EXPECT_EQ(read.problems[0].line, 2) << c.line;
         EXPECT_NE(read.problems[0].what.find(c.problem), std::string::npos)
@@ -123,7 +111,7 @@ TEST(Settings, BadLinesAreNamedAndKeepTheDefault) {
 }
 
 TEST(Settings, ASettingGivenTwiceKeepsTheFirst) {
-    Read read = ParseText("scaling = nearest\nscaling = smooth\n");
+    Parsed read = Parse("scaling = nearest\nscaling = smooth\n");
     ASSERT_EQ(read.problems.size(), 1u);
     EXPECT_EQ(read.problems[0].line, 2);
     EXPECT_EQ(read.settings.scaling, Scaling::Nearest);
@@ -136,10 +124,10 @@ TEST(Settings, MissingSettingsAreAddedAndEveryLineKept) {
         "key.up = W   # not a comment: a bad name\n"
         "\n"
         "nonsense";
-    Read read = ParseText(mine);
+    Parsed read = Parse(mine);
     std::string fuller = WithMissing(mine, read.present);
     EXPECT_EQ(fuller.substr(0, mine.size()), mine);
-    Read again = ParseText(fuller);
+    Parsed again = Parse(fuller);
     EXPECT_EQ(again.present.size(), Keys().size());
     EXPECT_EQ(again.settings.scaling, Scaling::Smooth);
     EXPECT_EQ(again.problems.size(), read.problems.size());
