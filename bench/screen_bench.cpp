@@ -86,7 +86,7 @@ BENCHMARK(BM_StampSprite)->Arg(1)->Arg(7);
 void BM_OutlinedText(benchmark::State& state) {
     SetUpScreen();
     text::LoadFont(WriteFrameFile("rombix3-bench.fnt", 56, 8, 12));
-    text::TextOutlineColour() = 0;
+    text::Font().textOutlineColour = 0;
     const std::string line = "THE QUICK BROWN FOX JUMPS OVER 12 DOGS!?";
     for (auto _ : state) {
         text::DrawText(4, 100, 255, 15, line);

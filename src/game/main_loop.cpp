@@ -258,7 +258,7 @@ void PlayLevelCycle() {
     mainLoop.IntroPending = true;
     cave::View().DrawnPose = -1;
     input::FlushKeys();
-    text::TextOutlineColour() = text::NoColour;
+    text::Font().textOutlineColour = text::NoColour;
     mainLoop.BestScoreDue = true;
     mainLoop.ScoreWithBonus.reset();
     while (Pass()) {

@@ -178,7 +178,7 @@ void SelectLevel() {
     if (LevelCount() == 0) {
         LevelFileMessage("No levels found in ROMBIX3.DAT file");
     }
-    text::TextOutlineColour() = OutlineColour;
+    text::Font().textOutlineColour = OutlineColour;
     ShowTitle();
     if (Play().PlayState == StateCompleted) {
         MoveOnAfterCompletion();

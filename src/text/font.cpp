@@ -75,10 +75,6 @@ void ResetFont() {
     font = FontState{};
 }
 
-const std::array<GlyphSize, MaxGlyphs + 1>& GlyphTable() { return font.glyphTable; }
-const uint8_t* GlyphStore() { return font.glyphStore; }
-int16_t& TextOutlineColour() { return font.textOutlineColour; }
-
 void InitFont() {
     font.glyphStore = support::AllocateBlock(GlyphStoreBytes);
     font.glyphTable.fill(GlyphSize{});
