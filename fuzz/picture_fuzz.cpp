@@ -107,7 +107,7 @@ bool LayerHolds(int entry, const uint8_t* frame) {
     uint16_t first = screen::LayerTable(entry);
     for (uint32_t offset = 0; offset < PageBytes; offset += platform::emm::PageBytes) {
         const uint8_t* page = platform::emm::PageContents(
-            ems::Handle(), static_cast<uint16_t>(first + offset / platform::emm::PageBytes));
+            ems::Ems().handle, static_cast<uint16_t>(first + offset / platform::emm::PageBytes));
         uint32_t count = PageBytes - offset;
         count = count < platform::emm::PageBytes ? count : platform::emm::PageBytes;
         if (page == nullptr || std::memcmp(page, frame + offset, count) != 0) {
@@ -127,9 +127,9 @@ void Draw(const std::string& path) {
         Require(LayerHolds(k, expected.frames[k - 1].data()),
                 "a ScenePage does not hold its frame");
     }
-    Require(
-        platform::emm::PageContents(ems::Handle(), screen::LayerTable(1)) == platform::emm::Frame(),
-        "ScenePage 1 is not the one mapped");
+    Require(platform::emm::PageContents(ems::Ems().handle, screen::LayerTable(1)) ==
+                platform::emm::Frame(),
+            "ScenePage 1 is not the one mapped");
 }
 
 // FNV-1a: which inputs are drawn.

@@ -353,7 +353,7 @@ void ShutDown() {
     text::FreeFont();
     screen::FreeSprites();
     // A manager's handles are never 0 (that one is its own): 0 means nothing was allocated yet.
-    if (ems::Handle() != 0) {
+    if (ems::Ems().handle != 0) {
         ems::Release();
     }
     ShowFarewell();

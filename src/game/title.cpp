@@ -164,8 +164,8 @@ void DropSecondCode(uint8_t key) {
 
 void GiveBackExpandedMemory() {
     // A manager's handles are never 0 (that one is its own): 0 means none was allocated.
-    if (ems::Handle() != 0) {
-        ems::DeallocatePages(ems::Handle());
+    if (ems::Ems().handle != 0) {
+        ems::DeallocatePages(ems::Ems().handle);
     }
 }
 

@@ -47,7 +47,7 @@ protected:
     static uint8_t LayerByte(int entry, int32_t offset) {
         const uint16_t logical =
             static_cast<uint16_t>(screen::LayerTable(entry) + offset / platform::emm::PageBytes);
-        return platform::emm::PageContents(ems::Handle(),
+        return platform::emm::PageContents(ems::Ems().handle,
                                            logical)[offset % platform::emm::PageBytes];
     }
 
@@ -67,7 +67,7 @@ protected:
             bool all = true;
             for (uint16_t k = 0; k < 4; ++k) {
                 const uint16_t logical = static_cast<uint16_t>(screen::LayerTable(entry) + k);
-                all = all && platform::emm::PageContents(ems::Handle(), logical) ==
+                all = all && platform::emm::PageContents(ems::Ems().handle, logical) ==
                                  platform::emm::Frame() + k * platform::emm::PageBytes;
             }
             if (all) {
