@@ -90,14 +90,14 @@ void Decode(const std::string& path, const uint8_t* data, size_t size) {
     screen::LoadPicturePalette(path);
     CheckPalette(data, size);
     screen::ReadPictureHeader(path);
-    int frames = screen::LayerCount();
+    int frames = screen::Pages().layerCount;
     Require(frames == data[FrameCountByte], "LayerCount is not the header's frame count");
     DecodeExpected(data, size, frames);
     uint32_t position = screen::PictureDataStart;
     for (int k = 0; k < frames; ++k) {
         screen::DecodePictureFrame(path, position, screen::BackBufferPage);
         Require(position == expected.next[k], "a frame ends where its codes do not");
-        Require(std::memcmp(screen::BackBuffer(), expected.frames[k].data(), PageBytes) == 0,
+        Require(std::memcmp(screen::Pages().backBuffer, expected.frames[k].data(), PageBytes) == 0,
                 "a frame decodes to other pixels");
     }
 }
@@ -120,7 +120,7 @@ bool LayerHolds(int entry, const uint8_t* frame) {
 // The title's load: every Backdrop and its ScenePage hold their frame, ScenePage 1 mapped.
 void Draw(const std::string& path) {
     screen::LoadPicture(path, true);
-    int frames = screen::LayerCount();
+    int frames = screen::Pages().layerCount;
     for (int k = 1; k <= frames; ++k) {
         Require(LayerHolds(frames + k, expected.frames[k - 1].data()),
                 "a Backdrop does not hold its frame");

@@ -30,8 +30,8 @@ void FillTile(uint8_t* page, int16_t x, int16_t y) {
 // Plain background where the window looks past the cave's edge, into the BackBuffer and every
 // ScenePage as a tile would go; ScenePage 1 is left mapped.
 void DrawOutside(int16_t x, int16_t y) {
-    FillTile(screen::BackBuffer(), x, y);
-    for (int k = screen::LayerCount(); k >= 1; --k) {
+    FillTile(screen::Pages().backBuffer, x, y);
+    for (int k = screen::Pages().layerCount; k >= 1; --k) {
         screen::MapLayer(k);
         FillTile(ems::Frame(), x, y);
     }

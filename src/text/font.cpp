@@ -38,7 +38,7 @@ struct Bounds {
 };
 
 Bounds ClipBounds() {
-    const screen::ClipRectangle& clip = screen::ClipRect();
+    const screen::ClipRectangle& clip = screen::Pages().clipRect;
     return Bounds{std::max<int32_t>(clip.left, 0), std::max<int32_t>(clip.top, 0),
                   std::min<int32_t>(clip.right, screen::PageWidth),
                   std::min<int32_t>(clip.bottom, screen::PageHeight)};

@@ -79,7 +79,7 @@ protected:
 
     static uint32_t PageMaps() { return platform::emm::CallCount(0x44); }
 
-    static uint8_t* Back() { return screen::BackBuffer(); }
+    static uint8_t* Back() { return screen::Pages().backBuffer; }
     static uint8_t* Display() { return platform::vga::DisplayMemory(); }
 
     // A w x h piece of the page from (x, y), one character a pixel as the legend names its
