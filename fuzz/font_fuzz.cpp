@@ -4,6 +4,7 @@
 #include <string>
 
 #include "harness.h"
+#include "support/data_files.h"
 #include "support/runtime.h"
 #include "support/status.h"
 #include "text/font.h"
@@ -34,7 +35,7 @@ void LoadAndDraw(const std::string& path) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::PrepareProcess();
     fuzz::PrepareScreen();
-    std::string path = fuzz::WriteInput("rombix3.FNT", data, size);
+    std::string path = fuzz::WriteInput(support::FontFileName, data, size);
     // Too many glyphs or pixels: an error line; a glyph cut short: the read error stop.
     fuzz::Run([&] { LoadAndDraw(path); }, {support::FatalExitCode, support::DiskReadError});
     fuzz::CloseLeftovers();

@@ -2,9 +2,6 @@
 // read, set up and played for a few dozen ticks of moves in every direction, with the cave's
 // invariants checked after every step; a level that is completed has its best score written,
 // after which every other byte of the file must be as it was.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <vector>
 
@@ -18,6 +15,7 @@
 #include "game/play_variables.h"
 #include "harness.h"
 #include "lib/cave_checks.h"
+#include "platform/host_file.h"
 #include "support/random.h"
 #include "support/status.h"
 
@@ -36,19 +34,6 @@ void Require(const std::string& broken, const char* when) {
     }
 }
 
-// The level file's bytes as they now stand, one more than expected asked for so that a longer
-// file shows.
-std::vector<uint8_t> FileBytes(size_t expected) {
-    std::vector<uint8_t> bytes(expected + 1);
-    int file = open(game::LevelFileName, O_RDONLY | O_CLOEXEC);
-    ssize_t got = file < 0 ? -1 : read(file, bytes.data(), bytes.size());
-    if (file >= 0) {
-        close(file);
-    }
-    bytes.resize(got < 0 ? 0 : static_cast<size_t>(got));
-    return bytes;
-}
-
 // The file after a best score is written: the bytes it had but the record's best score, which
 // is the higher of the stored one and the score (below 10000). The expected bytes take the new
 // best score, for a later record completed in the same input.
@@ -56,7 +41,8 @@ void CheckWrittenFile(std::vector<uint8_t>& expected, int n, uint16_t score) {
     size_t at = static_cast<size_t>(n) * game::LevelRecordSize;
     auto stored = static_cast<uint16_t>(expected[at] | expected[at + 1] << 8);
     uint16_t best = score > stored && score < 10000 ? score : stored;
-    std::vector<uint8_t> bytes = FileBytes(expected.size());
+    std::vector<uint8_t> bytes;  // empty when the file cannot be read
+    platform::ReadWholeFile(game::LevelFileName, bytes);
     if (bytes.size() != expected.size() || bytes[at] != (best & 0xFF) ||
         bytes[at + 1] != (best >> 8)) {
         Require("the best score was not written as it should be", "after RecordBestScore");

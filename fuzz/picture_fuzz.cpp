@@ -17,6 +17,7 @@
 #include "screen/display.h"
 #include "screen/pages.h"
 #include "screen/picture.h"
+#include "support/data_files.h"
 #include "support/runtime.h"
 #include "support/status.h"
 
@@ -156,7 +157,7 @@ int ExpectedEnd(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::PrepareProcess();
     fuzz::PrepareScreen();
-    std::string path = fuzz::WriteInput("rombixop.epf", data, size);
+    std::string path = fuzz::WriteInput(support::TitlePictureName, data, size);
     int end = ExpectedEnd(data, size);
     Require(fuzz::Run([&] { Decode(path, data, size); }, {}) == end,
             "the file's reading ends otherwise than its size and frame count say");

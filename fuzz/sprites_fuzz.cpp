@@ -3,6 +3,7 @@
 // animation through every frame.
 #include "harness.h"
 #include "screen/sprites.h"
+#include "support/data_files.h"
 #include "support/runtime.h"
 #include "support/status.h"
 
@@ -34,7 +35,7 @@ void LoadAndDraw(const std::string& path) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::PrepareProcess();
     fuzz::PrepareScreen();
-    std::string path = fuzz::WriteInput("rombix3.spr", data, size);
+    std::string path = fuzz::WriteInput(support::SpriteFileName, data, size);
     // Too many frames or pixels: an error line; a frame cut short: the read error stop.
     fuzz::Run([&] { LoadAndDraw(path); }, {support::FatalExitCode, support::DiskReadError});
     fuzz::CloseLeftovers();

@@ -3,11 +3,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/game_directory.h"
+#include "app/recordings.h"
+#include "game/cave_model.h"
 #include "game/main_loop.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -27,6 +30,9 @@
 namespace {
 
 constexpr int UsageExit = 2;
+constexpr const char* LastRecording = "last";  // --play last: the newest recording
+// What a recording refused for its data files asks for, here.
+constexpr const char* DataDirAdvice = "name their directory with --data-dir DIR";
 
 struct CommandLine {
     bool headless = false;
@@ -61,8 +67,10 @@ void PrintUsage(std::FILE* out) {
         "  --trace FILE        write the headless run's event trace to FILE\n"
         "  --shot-at-end FILE  headless: write the display to FILE (PNG) when the program ends\n"
         "  --record FILE       record the session to FILE, to be played back with --play\n"
+        "  --no-record         do not record this session in a window, as --set record=no\n"
         "  --play FILE         play a recorded session back: in a window at its own pace, or\n"
-        "                      with --headless as fast as the machine allows\n"
+        "                      with --headless as fast as the machine allows; --play last\n"
+        "                      plays the newest in the game directory's recordings folder\n"
         "  --no-vga            test machine: a display adapter without VGA\n"
         "  --no-ems            test machine: no expanded-memory manager\n"
         "  --ems-fail F:S[:N]  test machine: manager function F (hex: 41, 43, 44 or 45)\n"
@@ -71,8 +79,8 @@ void PrintUsage(std::FILE* out) {
         "  -h, --help          show this help and exit\n"
         "  -v, --version       show the version and exit\n"
         "An option's value may follow it or be joined to it by =; -- ends the options.\n\n"
-        "The settings (scaling, aspect, full screen, window size, renderer, vsync, keys and\n"
-        "controller buttons) are in $XDG_CONFIG_HOME/rombix3/rombix3.conf\n"
+        "The settings (scaling, aspect, full screen, window size, renderer, vsync, recording,\n"
+        "keys and controller buttons) are in $XDG_CONFIG_HOME/rombix3/rombix3.conf\n"
         "(~/.config/rombix3/rombix3.conf), written the first time the game opens a window;\n"
         "a headless run reads none.\n\n"
         "Keys: the arrows move, Esc asks to quit, Enter begins; Pause pauses (any key goes on);\n"
@@ -116,6 +124,7 @@ enum OptionCode : int {
     OptionTrace,
     OptionShotAtEnd,
     OptionRecord,
+    OptionNoRecord,
     OptionPlay,
     OptionNoVga,
     OptionNoEms,
@@ -133,6 +142,7 @@ constexpr option LongOptions[] = {
     {"trace", required_argument, nullptr, OptionTrace},
     {"shot-at-end", required_argument, nullptr, OptionShotAtEnd},
     {"record", required_argument, nullptr, OptionRecord},
+    {"no-record", no_argument, nullptr, OptionNoRecord},
     {"play", required_argument, nullptr, OptionPlay},
     {"no-vga", no_argument, nullptr, OptionNoVga},
     {"no-ems", no_argument, nullptr, OptionNoEms},
@@ -201,6 +211,9 @@ void TakeOption(CommandLine& line, int code) {
             break;
         case OptionRecord:
             line.record = value;
+            break;
+        case OptionNoRecord:
+            line.sets.emplace_back("record", "no");
             break;
         case OptionPlay:
             line.play = value;
@@ -277,7 +290,7 @@ void MakePathsAbsolute(CommandLine& line) {
     }
     for (std::string* path :
          {&line.script, &line.trace, &line.record, &line.play, &line.shotAtEnd, &line.dataDir}) {
-        if (!path->empty()) {
+        if (!path->empty() && !(path == &line.play && *path == LastRecording)) {
             *path = platform::files::FullPath(*path);
         }
     }
@@ -295,6 +308,36 @@ void EnterGameDirectory(const CommandLine& line) {
         std::fprintf(stderr, "rombix3: %s\n", error.c_str());
         std::exit(UsageExit);
     }
+}
+
+// --play last: the newest recording of the game directory, where every session in a window is
+// recorded. A headless run that plays elsewhere looks in the game directory a window would use.
+void FindLastRecording(CommandLine& line) {
+    if (line.play != LastRecording) {
+        return;
+    }
+    std::string xdgDataHome = platform::files::Environment("XDG_DATA_HOME");
+    std::string directory =
+        MovesToGameDirectory(line)
+            ? platform::files::CurrentDirectory()
+            : app::ChooseGameDirectory("", platform::files::CurrentDirectory(), xdgDataHome,
+                                       platform::files::Environment("HOME"))
+                  .directory;
+    if (directory.empty()) {
+        std::fprintf(stderr, "rombix3: %s\n", app::NoGameDirectory(xdgDataHome).c_str());
+        std::exit(platform::replay::RecordingExit);
+    }
+    std::string folder = app::RecordingsFolder(directory);
+    line.play = app::NewestRecording(folder);
+    if (line.play.empty()) {
+        std::fprintf(stderr,
+                     "rombix3: no recording to play in %s: every session in a window is recorded "
+                     "there unless --no-record or the setting record = no turns it off; give "
+                     "another with --play FILE\n",
+                     folder.c_str());
+        std::exit(platform::replay::RecordingExit);
+    }
+    std::fprintf(stderr, "rombix3: playing %s\n", line.play.c_str());
 }
 
 // Reads and parses the headless run's script, before anything is written.
@@ -334,21 +377,51 @@ void StartHeadless(platform::headless::Options options) {
 // The data files a recording is bound to, as the game finds them at the start.
 std::vector<platform::replay::DataFile> GameDataFiles() {
     std::vector<platform::replay::DataFile> files;
+    // The best scores the game writes into the level file are no part of what is played.
+    const platform::replay::ScoreFields scores{game::LevelRecordSize, game::BestScoreOffset,
+                                               game::BestScoreSize};
     for (const char* name : support::DataFileNames) {
-        files.push_back({name, support::LocateDataFile(name)});
+        bool levels = std::strcmp(name, support::LevelFileName) == 0;
+        files.push_back({name, support::LocateDataFile(name),
+                         levels ? scores : platform::replay::ScoreFields{}});
     }
     return files;
 }
 
-// Starts recording or playback when asked; false when it cannot.
-bool StartReplay(const CommandLine& line) {
+// A session in a window is recorded into the game directory (the current directory now), the
+// newest kept; a recording that cannot be made is said once, and the game plays on.
+void RecordSession() {
+    std::string folder = app::RecordingsFolder(platform::files::CurrentDirectory());
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::string path;
+    std::string error;
+    if (!app::CreateRecordingFile(folder, local, path, error)) {
+        std::fprintf(stderr, "rombix3: this session is not recorded: %s\n", error.c_str());
+        return;
+    }
+    if (!platform::replay::StartRecording(path, GameDataFiles(), error,
+                                          platform::replay::Kind::ByTheWay)) {
+        std::fprintf(stderr, "rombix3: this session is not recorded: %s\n", error.c_str());
+        std::remove(path.c_str());
+        return;
+    }
+    app::KeepNewestRecordings(folder, app::KeptRecordings);
+}
+
+// Starts recording or playback when asked, or the recording of a session in a window when the
+// settings say so; false when what was asked cannot be done.
+bool StartReplay(const CommandLine& line, bool recordInWindow) {
     std::string error;
     bool started = true;
     if (!line.record.empty()) {
         started = platform::replay::StartRecording(line.record, GameDataFiles(), error);
     } else if (!line.play.empty()) {
-        started =
-            platform::replay::StartPlayback(line.play, GameDataFiles(), !line.headless, error);
+        started = platform::replay::StartPlayback(line.play, GameDataFiles(), !line.headless, error,
+                                                  DataDirAdvice);
+    } else if (!line.headless && recordInWindow) {
+        RecordSession();
     }
     if (!started) {
         std::fprintf(stderr, "rombix3: %s\n", error.c_str());
@@ -432,6 +505,7 @@ int main(int argc, char** argv) {
     platform::SetLeaveHandler(game::LeaveGame);
     platform::CatchEndSignals();
     EnterGameDirectory(line);
+    FindLastRecording(line);
     platform::headless::Options headless;
     if (line.headless) {
         LoadScript(line, headless);
@@ -441,13 +515,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "rombix3: cannot create trace %s\n", line.trace.c_str());
         return UsageExit;
     }
-    if (!StartReplay(line)) {
+    platform::sdl::Options desktop;
+    if (!line.headless) {
+        desktop = DesktopOptions(line);
+    }
+    if (!StartReplay(line, desktop.settings.record)) {
         return platform::replay::RecordingExit;
     }
     if (line.headless) {
         StartHeadless(std::move(headless));
     } else {
-        platform::sdl::Start(DesktopOptions(line));
+        platform::sdl::Start(desktop);
     }
     game::RunGame();
 }

@@ -8,9 +8,12 @@
 //   level_tool script LEVEL.txt OUT           the headless script that plays it in the game
 //   level_tool solve [OPTIONS] LEVEL.txt      the shortest completion under the cave rules:
 //       --avoid push,key,dig-under,hive,crush,fall,diamond-fall,dig  never do or let happen these
+//       --avoid near-toxic,drone-round  never stand beside a toxic wall, nor on a drone's round
 //       --delay N        stand still N ticks first          --goal X Y   reaching (X, Y) is enough
 //       --box L T R B    walls outside the box              --seed N     the nasties' draws
 //       --start X Y      start there instead
+//       --goal-hive X Y  a drone flying into the hive at (X, Y) is enough
+//       --goal-open      taking the last diamond is enough
 //       --states N       give up past N states (2000000)    --seconds S  or past S seconds (60)
 #include <cstdio>
 #include <filesystem>
@@ -202,8 +205,8 @@ int Usage() {
     return Fail("usage: " + n + " build OUT.DAT LEVEL.txt... | " + n + " extract IN.DAT DIR | " +
                 n + " play [--show] [--draws N] LEVEL.txt... | " + n + " script LEVEL.txt OUT | " +
                 n +
-                " solve [--avoid LIST] [--delay N] [--goal X Y] [--box L T R B] [--seed N] "
-                "[--start X Y] [--states N] [--seconds S] LEVEL.txt");
+                " solve [--avoid LIST] [--delay N] [--goal X Y] [--goal-hive X Y] [--goal-open] "
+                "[--box L T R B] [--seed N] [--start X Y] [--states N] [--seconds S] LEVEL.txt");
 }
 
 }  // namespace

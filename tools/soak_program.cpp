@@ -24,13 +24,13 @@
 #include "lib/cave_checks.h"
 #include "lib/level_source.h"
 #include "lib/tool_io.h"
+#include "support/data_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using game::Play;
 
-constexpr const char* DataFiles[] = {"rombix3.DAT", "rombix3.spr", "rombix3.FNT", "rombixop.epf"};
 constexpr int TraceFd = 3;
 
 struct Options {
@@ -248,7 +248,7 @@ void FollowTrace(std::FILE* trace) {
 void CheckLevelFile() {
     std::string now;
     std::string error;
-    if (!tools::ReadFile(soak.scratch + "/rombix3.DAT", now, error)) {
+    if (!tools::ReadFile(soak.scratch + "/" + support::LevelFileName, now, error)) {
         Fail(error);
     }
     if (now.size() != soak.original.size()) {
@@ -314,11 +314,11 @@ int main(int argc, char** argv) {
     if (mkdtemp(soak.scratch.data()) == nullptr) {
         Fail("cannot make a scratch folder");
     }
-    for (const char* name : DataFiles) {
+    for (const char* name : support::DataFileNames) {
         fs::copy_file(fs::path(soak.options.data) / name, fs::path(soak.scratch) / name);
     }
     std::string error;
-    if (!tools::ReadFile(soak.scratch + "/rombix3.DAT", soak.original, error)) {
+    if (!tools::ReadFile(soak.scratch + "/" + support::LevelFileName, soak.original, error)) {
         Fail(error);
     }
     int levelCount = static_cast<int>(soak.original.size() / game::LevelRecordSize);

@@ -43,6 +43,9 @@ bool IsKnownCellCode(CellCode code);
 
 constexpr size_t LevelRecordSize = 2779;
 constexpr size_t PasswordLength = 12;
+// Where the record keeps its best score (the one field the game writes back): its first word.
+constexpr size_t BestScoreOffset = 0;
+constexpr size_t BestScoreSize = 2;
 
 struct LevelRecord {
     uint16_t BestScore = 0;

@@ -26,6 +26,7 @@
 #include "support/data_files.h"
 #include "support/number_text.h"
 #include "support/random.h"
+#include "support/text.h"
 #include "text/font.h"
 
 namespace game {
@@ -217,10 +218,7 @@ void AskQuitInPlay() {
     screen::PresentBackBuffer();
     uint8_t key = 0;
     do {
-        key = input::ReadKey();
-        if (key >= 'a' && key <= 'z') {
-            key = static_cast<uint8_t>(key - 32);
-        }
+        key = support::UpperCase(input::ReadKey());
     } while (key != 'Y' && key != 'N');
     if (key == 'N') {
         Play().PlayState = StateDead;

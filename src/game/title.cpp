@@ -69,8 +69,6 @@ constexpr LegendRow Legend[] = {
 };
 constexpr int LegendRowsPerColumn = 6;
 
-uint8_t UpCase(uint8_t c) { return static_cast<uint8_t>(support::UpperCase(static_cast<char>(c))); }
-
 void DrawLegend() {
     for (int row = 1; row <= static_cast<int>(std::size(Legend)); ++row) {
         const LegendRow& entry = Legend[row - 1];
@@ -215,7 +213,7 @@ void AskQuit() {
         while (!input::ClockAdvanced(1)) {
         }
         if (input::KeyWaiting()) {
-            key = UpCase(input::ReadKey());
+            key = support::UpperCase(input::ReadKey());
             if (key == 0) {
                 key = input::ReadKey();
             }
@@ -259,7 +257,7 @@ void ReadLineStep(support::Text& text, int16_t& position) {
     if (!input::KeyWaiting()) {
         return;
     }
-    const uint8_t key = UpCase(input::ReadKey());
+    const uint8_t key = support::UpperCase(input::ReadKey());
     if (IsInputCharacter(key)) {
         if (text.size() < MaxInputLength) {
             text.push_back(static_cast<char>(key));

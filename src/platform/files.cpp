@@ -29,6 +29,8 @@ namespace {
 struct FilesState {
     std::vector<File*> open;
     void (*replacedHook)(const std::string& path) = nullptr;
+    std::string standInFor;  // resolved
+    std::string standIn;
 };
 
 FilesState files;
@@ -166,7 +168,15 @@ std::string Environment(const char* name) {
 
 std::string ResolvedPath(const std::string& path) {
     char resolved[PATH_MAX];
-    return realpath(path.c_str(), resolved) ? resolved : "";
+    if (realpath(path.c_str(), resolved) == nullptr) {
+        return "";
+    }
+    return !files.standInFor.empty() && files.standInFor == resolved ? files.standIn : resolved;
+}
+
+void SetStandIn(const std::string& path, const std::string& standIn) {
+    files.standInFor = path;
+    files.standIn = standIn;
 }
 
 bool IsWritable(const std::string& path) {

@@ -37,8 +37,13 @@ std::string MatchName(const std::string& directory, const std::string& name);
 std::string FullPath(const std::string& path);
 std::string Environment(const char* name);
 
-// The path with every link and relative step resolved; empty when it names nothing.
+// The path with every link and relative step resolved; empty when it names nothing. A file
+// given a stand-in resolves to the stand-in.
 std::string ResolvedPath(const std::string& path);
+// From now on ResolvedPath gives the stand-in for the file at the (resolved) path: a recording
+// played back keeps the best scores it sets in a scratch copy of the level file. Empty paths
+// take the stand-in away.
+void SetStandIn(const std::string& path, const std::string& standIn);
 // Writable as DOS sees a file or folder: a write permission bit is set (a read-only attribute
 // holds even for the host's superuser) and the host grants writing.
 bool IsWritable(const std::string& path);

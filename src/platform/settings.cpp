@@ -75,6 +75,9 @@ constexpr Line Plain[] = {
      "Who draws: auto (the graphics hardware, else the processor), hardware or processor."},
     {"vsync", "yes", "Show each picture in step with the monitor's refresh (yes or no)."},
     {"pause-unfocused", "yes", "Pause the game when the window loses the keyboard (yes or no)."},
+    {"record", "yes",
+     "Record every session in a window into recordings/ in the game directory, the last 20\n"
+     "# kept, to watch again (rombix3 --play last) or send (yes or no)."},
 };
 
 constexpr const char* KeysHelp =
@@ -246,6 +249,7 @@ bool ApplyPlain(const std::string& key, const std::string& value, Settings& sett
     bool* flag = key == "fullscreen"        ? &settings.fullscreen
                  : key == "vsync"           ? &settings.vsync
                  : key == "pause-unfocused" ? &settings.pauseUnfocused
+                 : key == "record"          ? &settings.record
                                             : nullptr;
     known = flag != nullptr;
     return known && ChooseFlag(value, *flag, error);

@@ -47,6 +47,7 @@ struct Settings {
     Renderer renderer = Renderer::Auto;
     bool vsync = true;
     bool pauseUnfocused = true;
+    bool record = true;  // every session in a window recorded into the game directory
     std::vector<int> keys[ActionCount];        // physical keys (input_names numbers)
     std::vector<int> padButtons[ActionCount];  // controller buttons (input_names numbers)
 };

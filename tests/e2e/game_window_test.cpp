@@ -345,10 +345,18 @@ TEST_F(GameWindowTest, APauseInPlayStopsTheLevelsClock) {
     int height = 0;
     const std::vector<uint32_t> playing = display_->Pixels(window, width, height);
     Key(window, "Pause");
+    // The pause shows once the frame log has it and the picture has settled: on a loaded machine
+    // a frame the game drew just before the key was taken can reach the window first.
     std::vector<uint32_t> early;
     ASSERT_TRUE(WaitFor([&] {
-        early = display_->Pixels(window, width, height);
-        return early != playing;
+        if (FirstAt(FrameLog(ReadWholeFile(dir_ / "frames.log")), "pause") < 0) {
+            return false;
+        }
+        std::vector<uint32_t> now = display_->Pixels(window, width, height);
+        const bool settled = now != playing && now == early;
+        early = now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return settled;
     })) << "the window never showed the pause";
     std::this_thread::sleep_for(std::chrono::milliseconds(3000));
     EXPECT_TRUE(display_->Pixels(window, width, height) == early) << "drawn during the pause";

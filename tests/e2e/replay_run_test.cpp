@@ -35,6 +35,14 @@ void PutDataFiles(const TempDir& dir) {
     }
 }
 
+// The best scores of the level file, which the program leaves out of its mark.
+platform::replay::ScoreFields ScoresOf(const std::string& name) {
+    if (name != "rombix3.DAT") {
+        return {};
+    }
+    return {game::LevelRecordSize, game::BestScoreOffset, game::BestScoreSize};
+}
+
 struct Outcome {
     ProgramResult result;
     std::string trace;
@@ -143,7 +151,7 @@ TEST(ReplayRun, ABrokenRecordingIsReportedWithWhereAndExitSix) {
          "rombix3: r.rec: not a recording (it does not begin with the recording mark)"},
         {"a later format", [](std::string& b) { b[8] = 9; },
          "rombix3: r.rec: recording format version 9 is not one this program plays (it plays "
-         "versions 1 to 2)"},
+         "versions 1 to 3): a later version of the program made it; play it with that version"},
         {"a damaged block", [](std::string& b) { b[b.size() - 9] ^= 0x20; },
          "a block fails its check"},
         {"cut short", [](std::string& b) { b.pop_back(); },
@@ -172,7 +180,7 @@ protected:
         dir.Enter();
         std::vector<platform::replay::DataFile> files;
         for (const char* name : DataNames) {
-            files.push_back({name, support::LocateDataFile(name)});
+            files.push_back({name, support::LocateDataFile(name), ScoresOf(name)});
         }
         std::string error;
         ASSERT_TRUE(platform::replay::StartRecording(dir / "r.rec", files, error)) << error;

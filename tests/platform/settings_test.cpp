@@ -22,6 +22,7 @@ TEST(Settings, TheDefaultFileReadsAsTheDefaults) {
     EXPECT_FALSE(d.squarePixels);
     EXPECT_TRUE(d.vsync);
     EXPECT_TRUE(d.pauseUnfocused);
+    EXPECT_TRUE(d.record);
     EXPECT_EQ(d.windowWidth, 0);
     for (int i = 0; i < ActionCount; ++i) {
         EXPECT_EQ(read.settings.keys[i], d.keys[i]) << i;
@@ -43,6 +44,7 @@ TEST(Settings, GoodLinesSetTheirSettings) {
         "renderer = processor\n"
         "vsync = off\n"
         "pause-unfocused = no\n"
+        "record = no\n"
         "key.up = w, Up , keypad 8\n"
         "key.escape = none\n"
         "pad.button1 = A, rightshoulder\n"
@@ -57,11 +59,12 @@ TEST(Settings, GoodLinesSetTheirSettings) {
     EXPECT_EQ(s.renderer, Renderer::Processor);
     EXPECT_FALSE(s.vsync);
     EXPECT_FALSE(s.pauseUnfocused);
+    EXPECT_FALSE(s.record);
     EXPECT_EQ(KeysOf(s, Action::Up), (std::vector<int>{26, 82, 96}));
     EXPECT_TRUE(KeysOf(s, Action::Escape).empty());
     EXPECT_EQ(s.padButtons[static_cast<int>(Action::Button1)], (std::vector<int>{0, 10}));
     EXPECT_TRUE(s.padButtons[static_cast<int>(Action::Enter)].empty());
-    EXPECT_EQ(read.present.size(), 11u);
+    EXPECT_EQ(read.present.size(), 12u);
 }
 
 // Each bad line is named by its number and keeps its setting's default; the lines after it
@@ -75,6 +78,7 @@ TEST(Settings, BadLinesAreNamedAndKeepTheDefault) {
         {"scaling = blurry", "scaling: 'blurry' is not one of sharp, integer, nearest, smooth"},
         {"aspect = 16:9", "aspect: '16:9' is not one of 4:3, square"},
         {"vsync = maybe", "vsync: 'maybe' is neither yes nor no"},
+        {"record = sometimes", "record: 'sometimes' is neither yes nor no"},
         {"renderer = gpu", "renderer: 'gpu' is not one of auto, hardware, processor"},
         {"window = 640", "window: '640' is neither auto nor WIDTHxHEIGHT"},
         {"window = 640x-480", "window: '640x-480' is neither auto nor WIDTHxHEIGHT"},

@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "level_sources.h"
 #include "lib/level_play.h"
 #include "lib/level_solve.h"
 #include "lib/level_source.h"
+#include "platform/host_file.h"
 
 namespace {
 
@@ -22,12 +22,11 @@ struct Loaded {
 
 Loaded Load(const std::string& name) {
     const std::string path = std::string(ROMBIX3_SOURCE_DIR "/data/levels/") + name;
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
+    EXPECT_TRUE(platform::ReadWholeFile(path, text)) << path;
     Loaded loaded;
     std::string error;
-    EXPECT_TRUE(tools::ParseLevelSource(path, text.str(), loaded.level, error)) << error;
+    EXPECT_TRUE(tools::ParseLevelSource(path, text, loaded.level, error)) << error;
     EXPECT_TRUE(tools::ExpandSolution(loaded.level.solution, loaded.steps));
     return loaded;
 }
@@ -45,9 +44,8 @@ class LevelSet : public testing::TestWithParam<std::string> {};
 
 TEST_P(LevelSet, HasALessonNoSearchCanSkip) {
     Loaded loaded = Load(GetParam());
-    if (loaded.level.proofs.empty()) {
-        GTEST_SKIP() << "no proof line";
-    }
+    // Every level has its lesson proven, whole or in the part that carries it.
+    EXPECT_FALSE(loaded.level.proofs.empty()) << "no proof line";
     for (const std::string& proof : loaded.level.proofs) {
         tools::SolveOptions options;
         // A proof is bounded by its states, never by the time: a slow build (the sanitizers) or

@@ -34,9 +34,16 @@ const std::vector<std::string> DigCave = {"######", "#.O.##", "#P:*E#"};
 const std::vector<std::string> PlainEarthCave = {"########", "#P:..*E#"};
 // Only the drone flying into the hive makes the diamond.
 const std::vector<std::string> HiveCave = {"#########", "#>.H#P:E#", "###:::###"};
+// The drone goes home once the player digs its way open and steps back.
+const std::vector<std::string> HomeCave = {"######", "#>.:H#", "###P##"};
 // The diamond is walled off when the growth reaches it first.
 const std::vector<std::string> RaceCave = {"###########", "#P.......*E", "########.:#",
                                            "########%##"};
+
+// The only way to the diamond passes beside a toxic wall.
+const std::vector<std::string> ToxicCave = {"######", "#P.*E#", "##X###"};
+// The way to the far side crosses a drone's round twice.
+const std::vector<std::string> DroneCave = {"########", "###>..##", "#P:.#.:#", "###...##"};
 
 struct SolveCase {
     const char* name;
@@ -65,7 +72,9 @@ TEST_P(SolveCases, FindTheShortestOrProveThereIsNone) {
     if (c.result == tools::SolveResult::Found) {
         EXPECT_EQ(static_cast<int>(outcome.steps.size()), c.ticks) << outcome.steps;
         tools::PlayOutcome played = tools::PlayLevel(level, outcome.steps);
-        if (options.goalX == 0) {
+        if (options.hiveX != 0 || options.goalOpen) {
+            EXPECT_EQ(played.state, 0) << outcome.steps;
+        } else if (options.goalX == 0) {
             EXPECT_EQ(played.state, 2) << outcome.steps;
         } else {
             EXPECT_EQ(played.playerX * 100 + played.playerY, options.goalX * 100 + options.goalY);
@@ -92,14 +101,25 @@ INSTANTIATE_TEST_SUITE_P(
         SolveCase{"Race", &RaceCave, "", SolveResult::Found, 9},
         SolveCase{"RaceWonLate", &RaceCave, "--delay 91", SolveResult::Found, 100},
         SolveCase{"RaceLost", &RaceCave, "--delay 92", SolveResult::NoneExists, 0},
+        SolveCase{"PastToxic", &ToxicCave, "", SolveResult::Found, 3},
+        SolveCase{"ToxicKeptAway", &ToxicCave, "--avoid near-toxic", SolveResult::NoneExists, 0},
+        SolveCase{"PastDrone", &DroneCave, "--goal 7 3", SolveResult::Found, 7},
+        SolveCase{"DroneKeptAway", &DroneCave, "--avoid drone-round --goal 7 3",
+                  SolveResult::NoneExists, 0},
         SolveCase{"Goal", &HiveCave, "--goal 4 3", SolveResult::Found, 3},
+        SolveCase{"HiveGoal", &HomeCave, "--goal-hive 5 2", SolveResult::Found, 6},
+        SolveCase{"HiveGoalShut", &HomeCave, "--goal-hive 5 2 --avoid dig", SolveResult::NoneExists,
+                  0},
+        SolveCase{"AllTaken", &PushCave, "--goal-open", SolveResult::Found, 4},
+        SolveCase{"AllTakenPushAvoided", &PushCave, "--goal-open --avoid push",
+                  SolveResult::NoneExists, 0},
         SolveCase{"BoxedAway", &PushCave, "--box 1 1 5 3", SolveResult::NoneExists, 0},
         SolveCase{"Bounded", &PushCave, "--states 3", SolveResult::GaveUp, 0}),
     [](const testing::TestParamInfo<SolveCase>& param) { return std::string(param.param.name); });
 
 TEST(SolveOptions, RefuseWhatTheyDoNotKnow) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--avoid", "push,fly"},  {"--goal", "3"},  {"--delay", "-1"},
+        {"--avoid", "push,fly"},  {"--goal", "3"},  {"--delay", "-1"}, {"--goal-hive", "4"},
         {"--box", "1", "2", "3"}, {"--speed", "2"}, {"--avoid"}};
     for (const auto& words : bad) {
         tools::SolveOptions options;

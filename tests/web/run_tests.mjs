@@ -295,20 +295,22 @@ test('a session in the page: title, play, farewell and its recording', async (t)
   await browser.context.close();
 });
 
-test('a level\'s best score survives a reload of the page', async (t) => {
+test('a recording dropped on the page leaves the best scores alone; a level won keeps its own',
+     async (t) => {
   const browser = await openBrowser();
   const {page} = browser;
-  const level = resolve(site, '../../data/levels/01-first-dig.txt');
-  const recorded = runScript('best', AtTitle + 'key enter\n' + AtIntro + solutionKeys(level) +
+  const source = resolve(site, '../../data/levels/01-first-dig.txt');
+  const recorded = runScript('best', AtTitle + 'key enter\n' + AtIntro + solutionKeys(source) +
       'wait 50\nkey enter\nwait 300\n', ['--record', 'level1.rec']);
-  const expected = readFileSync(join(recorded, 'rombix3.DAT'));
-  assert.ok(!expected.equals(readFileSync(join(hostData, 'rombix3.DAT'))),
+  const original = readFileSync(join(hostData, 'rombix3.DAT'));
+  assert.ok(!readFileSync(join(recorded, 'rombix3.DAT')).equals(original),
             'the headless run kept no best score');
-  const storedLevelFile = () => page.evaluate(
-      () => Array.from(window.rombix.module.FS.readFile('/save/rombix3.DAT')));
+  const storedLevelFile = async () => Buffer.from(await page.evaluate(
+      () => Array.from(window.rombix.module.FS.readFile('/save/rombix3.DAT'))));
 
   await loadTitle(page);
-  await t.test('a recording dropped on the page is watched to its end', async () => {
+  await t.test('a recording dropped on the page is watched to its end, the best scores kept',
+               async () => {
     const bytes = readFileSync(join(recorded, 'level1.rec')).toString('base64');
     await page.evaluate((text) => {
       const bytes = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
@@ -319,12 +321,35 @@ test('a level\'s best score survives a reload of the page', async (t) => {
     }, bytes);
     await page.waitForFunction(() => window.rombix.ended, null, {timeout: 60000});
     assert.equal(await page.evaluate(() => window.rombix.exitCode), 0);
-    assert.ok(Buffer.from(await storedLevelFile()).equals(expected), 'the best score is written');
+    assert.ok((await storedLevelFile()).equals(original), 'the playback wrote a best score');
+  });
+
+  // The level's solution, a key at a time: earth and diamonds only, so the pace does not matter.
+  let won = null;
+  await t.test('a level won in the page writes its best score', async () => {
+    const title = await loadTitle(page);
+    await page.keyboard.press('Enter');
+    await atRest(page, title);
+    const keys = {up: 'ArrowUp', down: 'ArrowDown', left: 'ArrowLeft', right: 'ArrowRight'};
+    for (const line of solutionKeys(source).split('\n')) {
+      if (line.startsWith('key ')) {
+        await page.keyboard.press(keys[line.slice(4)]);
+        await page.waitForTimeout(150);
+      }
+    }
+    await page.waitForTimeout(1000);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(([low, high]) => {
+      const bytes = window.rombix.module.FS.readFile('/save/rombix3.DAT');
+      return bytes[0] !== low || bytes[1] !== high;
+    }, [original[0], original[1]], {timeout: 20000});
+    won = await storedLevelFile();
+    assert.ok(won.subarray(2).equals(original.subarray(2)), 'only the best score is written');
   });
 
   await t.test('the level file with the best score is there after a reload', async () => {
     await loadTitle(page);
-    assert.ok(Buffer.from(await storedLevelFile()).equals(expected), 'the best score is kept');
+    assert.ok((await storedLevelFile()).equals(won), 'the best score is kept');
   });
 
   await t.test('the page logged no error', () => {

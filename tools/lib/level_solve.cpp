@@ -54,6 +54,8 @@ struct Search {
     // Cells where earth and empty play the same part for ever: nothing but the player can ever
     // reach or rest on them. Earth there is kept as empty, so digging it makes no new state.
     std::array<bool, CaveCellCount> inert{};
+    // Cells a drone flies through while the player stands still at the start.
+    std::array<bool, CaveCellCount> droneRound{};
     int phase = 1;  // the tick count modulo this is all the rules read of it
     uint64_t seed = 1;
     uint64_t drawBase = 0;
@@ -170,6 +172,25 @@ bool DiamondsMoved(const cave::FoundCells& before, const cave::FoundCells& hives
     return false;
 }
 
+// Whether a cell beside the player (not across a corner) holds any of the codes from..to.
+bool Beside(CellCode from, CellCode to) {
+    const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const auto& step : steps) {
+        CellCode code = Cell(Play().PlayerX + step[0], Play().PlayerY + step[1]);
+        if (code >= from && code <= to) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// After the tick and after the move: the player stands where it is avoided.
+bool PlaceAvoided(uint32_t avoid) {
+    return ((avoid & AvoidNearToxic) != 0 && Beside(CellToxicWall, CellToxicWall)) ||
+           ((avoid & AvoidDroneRound) != 0 &&
+            search.droneRound[CellIndex(Play().PlayerX, Play().PlayerY)]);
+}
+
 // The tick and the pass before the move; false when the tick did what is avoided or ended the
 // level.
 bool PlayTick(uint32_t avoid, bool first) {
@@ -192,6 +213,9 @@ bool PlayTick(uint32_t avoid, bool first) {
         return false;
     }
     if (Play().TimeLeft == 0) {
+        return false;
+    }
+    if (PlaceAvoided(avoid)) {
         return false;
     }
     if (!first) {
@@ -219,6 +243,12 @@ bool MoveAllowed(char step, uint32_t avoid) {
 }
 
 bool AtGoal(const SolveOptions& options) {
+    if (options.goalOpen && Play().DiamondsTaken >= Play().DiamondsNeeded) {
+        return true;
+    }
+    if (options.hiveX != 0 && Cell(options.hiveX, options.hiveY) == CellDiamond) {
+        return true;
+    }
     return options.goalX != 0 && Play().PlayerX == options.goalX && Play().PlayerY == options.goalY;
 }
 
@@ -299,6 +329,25 @@ void FindInertCells() {
     }
 }
 
+// The cave played on its own for the time limit, the player standing still and safe, to see
+// where the drones fly; then put back as it was.
+void FindDroneRounds(int ticks) {
+    std::array<CellCode, CaveCellCount> cells;
+    std::memcpy(cells.data(), HeldRecord().Cells, sizeof HeldRecord().Cells);
+    const PlayVariables saved = Play();
+    for (int tick = 0; tick < ticks; ++tick) {
+        Play().TickCount = static_cast<int16_t>((Play().TickCount + 1) % 100);
+        TickSteps();
+        for (int i = 0; i < CaveCellCount; ++i) {
+            CellCode code = HeldRecord().Cells[i];
+            search.droneRound[i] =
+                search.droneRound[i] || (code >= CellDroneUp && code <= CellDroneLeft);
+        }
+    }
+    std::memcpy(HeldRecord().Cells, cells.data(), sizeof HeldRecord().Cells);
+    Play() = saved;
+}
+
 int PhaseOf() {
     if (CountOf(CellNasty) > 0) {
         return 100;
@@ -372,7 +421,8 @@ bool Solver::Expand(const State& state, bool first, std::vector<State>& next) {
             continue;
         }
         MoveByStep(Steps[s]);
-        if ((options_.avoid & AvoidKey) != 0 && Cell(Play().PlayerX, Play().PlayerY) == CellKey) {
+        if (((options_.avoid & AvoidKey) != 0 && Cell(Play().PlayerX, Play().PlayerY) == CellKey) ||
+            PlaceAvoided(options_.avoid)) {
             continue;
         }
         ApplyCellInPass();
@@ -424,6 +474,9 @@ SolveOutcome Solver::Run(const LevelSource& level) {
     if ((options_.avoid & AvoidDig) == 0) {
         FindInertCells();
     }
+    if ((options_.avoid & AvoidDroneRound) != 0) {
+        FindDroneRounds(boxed.timeLimit * 10);
+    }
     std::string waits;
     bool alive = Delay(waits);
     std::vector<State> layer(1);
@@ -466,7 +519,9 @@ bool ParseAvoid(const std::string& names, uint32_t& avoid) {
                                                       {"crush", AvoidCrush},
                                                       {"fall", AvoidFall},
                                                       {"diamond-fall", AvoidDiamondFall},
-                                                      {"dig", AvoidDig}};
+                                                      {"dig", AvoidDig},
+                                                      {"near-toxic", AvoidNearToxic},
+                                                      {"drone-round", AvoidDroneRound}};
     size_t begin = 0;
     while (begin <= names.size()) {
         size_t end = names.find(',', begin);
@@ -492,10 +547,14 @@ bool ParseAvoid(const std::string& names, uint32_t& avoid) {
 bool ParseSolveOptions(const std::vector<std::string>& words, SolveOptions& options,
                        std::string& error) {
     const std::pair<const char*, size_t> counts[] = {
-        {"--avoid", 0}, {"--delay", 1}, {"--goal", 2},   {"--box", 4},
+        {"--avoid", 0}, {"--delay", 1}, {"--goal", 2},   {"--goal-hive", 2}, {"--box", 4},
         {"--start", 2}, {"--seed", 1},  {"--states", 1}, {"--seconds", 1}};
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
+        if (word == "--goal-open") {
+            options.goalOpen = true;
+            continue;
+        }
         size_t count = SIZE_MAX;
         for (const auto& [name, numbers] : counts) {
             count = word == name ? numbers : count;
@@ -517,6 +576,9 @@ bool ParseSolveOptions(const std::vector<std::string>& words, SolveOptions& opti
         } else if (word == "--goal") {
             options.goalX = static_cast<int>(n[0]);
             options.goalY = static_cast<int>(n[1]);
+        } else if (word == "--goal-hive") {
+            options.hiveX = static_cast<int>(n[0]);
+            options.hiveY = static_cast<int>(n[1]);
         } else if (word == "--box") {
             options.boxLeft = static_cast<int>(n[0]);
             options.boxTop = static_cast<int>(n[1]);

@@ -27,10 +27,12 @@ enum Avoid : uint32_t {
     AvoidFall = 1u << 5,         // let a boulder fall or roll
     AvoidDiamondFall = 1u << 6,  // let a diamond fall or roll
     AvoidDig = 1u << 7,          // dig any earth
+    AvoidNearToxic = 1u << 8,    // step beside a toxic wall
+    AvoidDroneRound = 1u << 9,   // step where a drone flies while the cave is left alone
 };
 
 // The avoid set named by a comma-separated list of push, key, dig-under, hive, crush, fall,
-// diamond-fall, dig; false on an unknown name.
+// diamond-fall, dig, near-toxic, drone-round; false on an unknown name.
 bool ParseAvoid(const std::string& names, uint32_t& avoid);
 
 struct SolveOptions {
@@ -38,7 +40,10 @@ struct SolveOptions {
     int delay = 0;  // ticks the player stands still before the search begins
     int goalX = 0;  // when set, reaching this cell (alive) counts as the completion
     int goalY = 0;
-    int boxLeft = 0;  // when boxRight is set, the cells outside the box are made walls
+    int hiveX = 0;  // when set, the hive there turning into a diamond counts as the completion
+    int hiveY = 0;
+    bool goalOpen = false;  // when set, taking the last diamond counts as the completion
+    int boxLeft = 0;        // when boxRight is set, the cells outside the box are made walls
     int boxTop = 0;
     int boxRight = 0;
     int boxBottom = 0;
@@ -61,8 +66,9 @@ struct SolveOutcome {
 };
 
 // Options as written on a command line or a level's proof line: --avoid LIST, --delay N,
-// --goal X Y, --box LEFT TOP RIGHT BOTTOM, --start X Y, --seed N, --states N, --seconds S. False
-// with the reason on a word it does not know or a missing or bad number.
+// --goal X Y, --goal-hive X Y, --goal-open, --box LEFT TOP RIGHT BOTTOM, --start X Y, --seed N,
+// --states N,
+// --seconds S. False with the reason on a word it does not know or a missing or bad number.
 bool ParseSolveOptions(const std::vector<std::string>& words, SolveOptions& options,
                        std::string& error);
 

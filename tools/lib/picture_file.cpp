@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/headless/png_file.h"
+#include "platform/capture/png_file.h"
 
 namespace tools {
 
@@ -110,9 +110,9 @@ bool DecodePictureFile(const std::string& path, const std::string& bytes,
 bool WriteIndexedPng(const std::string& path, int width, int height,
                      const std::vector<uint8_t>& pixels, const Palette& palette,
                      std::string& error) {
-    using platform::headless::PngResult;
-    switch (platform::headless::WriteIndexedPng(path, width, height, pixels.data(),
-                                                palette.levels.data())) {
+    using platform::capture::PngResult;
+    switch (platform::capture::WriteIndexedPng(path, width, height, pixels.data(),
+                                               palette.levels.data())) {
         case PngResult::Written:
             return true;
         case PngResult::CannotCreate:

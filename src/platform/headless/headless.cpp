@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "platform/capture/capture.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/trace.h"
@@ -36,7 +37,7 @@ void SetJoystick(const ScriptLine& line) {
 
 void TakeShot(const ScriptLine& line) {
     std::string error;
-    if (!WriteShot(line.file, error)) {
+    if (!capture::WriteShot(line.file, error)) {
         std::fprintf(stderr, "script line %d: %s\n", line.lineNumber, error.c_str());
     }
 }
@@ -134,7 +135,7 @@ JoystickReading ReadJoystick() {
 void BeforeExit(int) {
     if (!headless.options.shotAtEnd.empty()) {
         std::string error;
-        if (!WriteShot(headless.options.shotAtEnd, error)) {
+        if (!capture::WriteShot(headless.options.shotAtEnd, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
         }
     }

@@ -23,8 +23,4 @@ void Start();
 uint32_t VirtualClock();
 void AdvanceClock(uint32_t hundredths);
 
-// Writes the display as a 320 x 200 indexed PNG with the current palette, its pixels marked
-// 1.2 times as tall as wide as the screen shows them (or square, when asked).
-bool WriteShot(const std::string& path, std::string& error, bool squarePixels = false);
-
 }  // namespace platform::headless

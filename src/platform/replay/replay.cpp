@@ -12,6 +12,7 @@
 #include "platform/host_file.h"
 #include "platform/machine.h"
 #include "platform/replay/replay_file.h"
+#include "platform/replay/scratch_copy.h"
 
 namespace platform::replay {
 namespace {
@@ -41,6 +42,7 @@ struct ReplayState {
     bool quitPending = false;  // asked for between two calls: it comes with the next one
     uint64_t checkpoints = 0;  // checkpoints reached so far
     // recording
+    Kind kind = Kind::Asked;
     std::FILE* file = nullptr;
     StreamEncoder encoder;
     uint64_t blockStartCall = 0;
@@ -126,6 +128,7 @@ void RemoveCrashHandlers();
 // Closes what a session left open and forgets it: the state as at start-up.
 void ClearSession() {
     RemoveCrashHandlers();
+    scratch::Remove();
     if (replay.file != nullptr) {
         std::fclose(replay.file);
     }
@@ -311,7 +314,7 @@ int FinishRecording(int code) {
     }
     replay.file = nullptr;
     if (replay.writeFailed) {
-        return code == 0 ? RecordingExit : code;
+        return code == 0 && replay.kind == Kind::Asked ? RecordingExit : code;
     }
     Report("recorded " + std::to_string(replay.calls) + (replay.calls == 1 ? " call" : " calls") +
            " to " + replay.path);
@@ -478,6 +481,7 @@ void CheckProgramEnd(int code) {
 }
 
 int FinishPlayback(int code) {
+    scratch::Remove();
     if (replay.failure == 0 && replay.reachedEnd) {
         PrintSummary("played to the end: the session ended during call " +
                          std::to_string(replay.calls) + ", " +
@@ -565,17 +569,55 @@ void CompareCheckpoint(const Checkpoint& here) {
     }
 }
 
-bool MarkAll(const std::vector<DataFile>& files, std::vector<DataFileMark>& marks,
+// The marks of a recording of the format version: from version 3 on without the score fields.
+bool MarkAll(const std::vector<DataFile>& files, uint16_t version, std::vector<DataFileMark>& marks,
              std::string& error) {
     marks.clear();
     for (const DataFile& file : files) {
         DataFileMark mark;
-        if (!MarkDataFile(file.name, file.path, mark, error)) {
+        ScoreFields scores = version >= FirstVersionLeavingOutScores ? file.scores : ScoreFields{};
+        if (!MarkDataFile(file.name, file.path, mark, error, scores)) {
             return false;
         }
         marks.push_back(mark);
     }
     return true;
+}
+
+const DataFile* FindFile(const std::vector<DataFile>& files, const std::string& name) {
+    for (const DataFile& file : files) {
+        if (file.name == name) {
+            return &file;
+        }
+    }
+    return nullptr;
+}
+
+// Why the recording cannot be played with the data files here, and what to do.
+std::string DataRefusal(const Header& header, const std::vector<DataFile>& files,
+                        const std::vector<DataFileMark>& here, const std::string& advice) {
+    DataFileMark then;
+    DataFileMark now;
+    if (!FirstDifference(header.files, here, then, now)) {
+        return {};
+    }
+    const DataFile* file = FindFile(files, then.name);
+    bool scores = file != nullptr && file->scores.recordSize != 0;
+    std::string todo;
+    if (!now.present) {
+        todo = "play it where its data files are";
+    } else if (scores && header.version < FirstVersionLeavingOutScores) {
+        todo =
+            "play it with the data files as they were when recording began, the level file's "
+            "best scores too (a recording of format version " +
+            std::to_string(header.version) + " counts them)";
+    } else {
+        todo =
+            "play it with the levels, sprites, font and picture it was recorded with (the best "
+            "scores may differ)";
+    }
+    return "recorded with other data files: " + DataFileDifference(header.files, here) + "; " +
+           todo + (advice.empty() ? "" : ": " + advice);
 }
 
 void WarnAboutRecording(const std::string& path, const Recording& recording) {
@@ -591,15 +633,25 @@ void WarnAboutRecording(const std::string& path, const Recording& recording) {
     }
 }
 
+// The game writes into a scratch copy of each file it writes into.
+bool UseScratchCopies(const std::vector<DataFile>& files, std::string& error) {
+    for (const DataFile& file : files) {
+        if (file.scores.recordSize != 0 && !file.path.empty() && !scratch::Make(file.path, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 Mode CurrentMode() { return replay.mode; }
 
-bool StartRecording(const std::string& path, const std::vector<DataFile>& files,
-                    std::string& error) {
+bool StartRecording(const std::string& path, const std::vector<DataFile>& files, std::string& error,
+                    Kind kind) {
     Header header;
     header.program = ROMBIX3_VERSION;
-    if (!MarkAll(files, header.files, error)) {
+    if (!MarkAll(files, header.version, header.files, error)) {
         return false;
     }
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -609,6 +661,7 @@ bool StartRecording(const std::string& path, const std::vector<DataFile>& files,
     }
     StartAfresh();
     replay.mode = Mode::Recording;
+    replay.kind = kind;
     replay.path = path;
     replay.file = file;
     if (!WriteOut(EncodeHeader(header), error)) {
@@ -621,14 +674,16 @@ bool StartRecording(const std::string& path, const std::vector<DataFile>& files,
 }
 
 bool StartPlayback(const std::string& path, const std::vector<DataFile>& files, bool paced,
-                   std::string& error) {
+                   std::string& error, const std::string& dataAdvice) {
     std::vector<uint8_t> bytes;
     ReadResult read = ReadFileUpTo(path, LargestRecording, bytes);
+    int why = errno;
     if (read != ReadResult::Read) {
-        error = read == ReadResult::TooLarge ? "the recording " + path + " holds more than " +
-                                                   std::to_string(LargestRecording >> 20) +
-                                                   " MiB, the most a recording may hold"
-                                             : "cannot read the recording " + path;
+        error = read == ReadResult::TooLarge
+                    ? "the recording " + path + " holds more than " +
+                          std::to_string(LargestRecording >> 20) +
+                          " MiB, the most a recording may hold"
+                    : "cannot read the recording " + path + ": " + std::strerror(why);
         return false;
     }
     Recording recording;
@@ -637,16 +692,20 @@ bool StartPlayback(const std::string& path, const std::vector<DataFile>& files, 
         return false;
     }
     std::vector<DataFileMark> here;
-    if (!MarkAll(files, here, error)) {
+    if (!MarkAll(files, recording.header.version, here, error)) {
         return false;
     }
-    std::string difference = DataFileDifference(recording.header.files, here);
-    if (!difference.empty()) {
-        error = path + " was recorded with other data files: " + difference;
+    std::string refusal = DataRefusal(recording.header, files, here, dataAdvice);
+    if (!refusal.empty()) {
+        error = path + " was " + refusal;
+        return false;
+    }
+    StartAfresh();
+    if (!UseScratchCopies(files, error)) {
+        StartAfresh();
         return false;
     }
     WarnAboutRecording(path, recording);
-    StartAfresh();
     replay.mode = Mode::Playing;
     replay.path = path;
     replay.paced = paced;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/replay/replay_file.h"
 #include "platform/replay/replay_stream.h"
 
 namespace platform::replay {
@@ -19,23 +20,31 @@ constexpr int MismatchExit = 4;   // the program no longer makes the recorded ca
 constexpr int RecordingExit = 6;  // the recording cannot be played, or could not be written
 
 // A data file the game reads, with the path it was found at (empty when it was not found).
+// The game writes best scores into the one with score fields: they are left out of its mark,
+// and while a recording plays they go to a scratch copy, never into the player's file.
 struct DataFile {
     std::string name;
     std::string path;
+    ScoreFields scores;
 };
 
 enum class Mode { Off, Recording, Playing };
 Mode CurrentMode();
 
-// Marks the data files as they stand and starts writing every device call to the file.
-bool StartRecording(const std::string& path, const std::vector<DataFile>& files,
-                    std::string& error);
+// Marks the data files as they stand and starts writing every device call to the file. A
+// recording made by the way (every session in a window is) ends with the program's own exit
+// code even when it could not all be written.
+enum class Kind { Asked, ByTheWay };
+bool StartRecording(const std::string& path, const std::vector<DataFile>& files, std::string& error,
+                    Kind kind = Kind::Asked);
 
 // Loads a recording and checks it against the data files as they stand; refuses it, with the
-// reason, when it is unreadable or was made with other data. Paced: each recorded time of day
-// is waited for on the backend's clock, counted from the first one, as in the recorded session.
+// reason and what to do, when it is unreadable or was made with other data (where to find the
+// data, for a refusal because of them, is the backend's advice). Paced: each recorded time of
+// day is waited for on the backend's clock, counted from the first one, as in the recorded
+// session. The game plays with a scratch copy of each file it writes into, removed at the end.
 bool StartPlayback(const std::string& path, const std::vector<DataFile>& files, bool paced,
-                   std::string& error);
+                   std::string& error, const std::string& dataAdvice = "");
 
 // The game's own account of where it stands (level, score, state), added to the line that
 // ends a playback.

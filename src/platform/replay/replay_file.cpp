@@ -93,7 +93,10 @@ bool ReadHeader(Reader& reader, Header& header, std::string& error) {
     if (header.version < OldestFormatVersion || header.version > FormatVersion) {
         error = "recording format version " + std::to_string(header.version) +
                 " is not one this program plays (it plays versions " +
-                std::to_string(OldestFormatVersion) + " to " + std::to_string(FormatVersion) + ")";
+                std::to_string(OldestFormatVersion) + " to " + std::to_string(FormatVersion) + ")" +
+                (header.version > FormatVersion
+                     ? ": a later version of the program made it; play it with that version"
+                     : "");
         return false;
     }
     if (!ReadHeaderFields(reader, header)) {
@@ -178,8 +181,23 @@ uint64_t Fnv1a64(const uint8_t* data, size_t size, uint64_t hash) {
     return hash;
 }
 
+uint64_t HashWithoutScores(const std::vector<uint8_t>& bytes, const ScoreFields& scores) {
+    bool fits = scores.recordSize != 0 && scores.offset + scores.size <= scores.recordSize;
+    if (!fits) {
+        return Fnv1a64(bytes.data(), bytes.size());
+    }
+    uint64_t hash = FnvBasis;
+    size_t at = 0;
+    for (size_t record = 0; bytes.size() - record >= scores.recordSize;
+         record += scores.recordSize) {
+        hash = Fnv1a64(bytes.data() + at, record + scores.offset - at, hash);
+        at = record + scores.offset + scores.size;
+    }
+    return Fnv1a64(bytes.data() + at, bytes.size() - at, hash);
+}
+
 bool MarkDataFile(const std::string& name, const std::string& path, DataFileMark& mark,
-                  std::string& error) {
+                  std::string& error, const ScoreFields& scores) {
     mark = DataFileMark{};
     mark.name = name;
     if (path.empty()) {
@@ -192,29 +210,35 @@ bool MarkDataFile(const std::string& name, const std::string& path, DataFileMark
     }
     mark.present = true;
     mark.size = bytes.size();
-    mark.hash = Fnv1a64(bytes.data(), bytes.size());
+    mark.hash = HashWithoutScores(bytes, scores);
     return true;
+}
+
+bool FirstDifference(const std::vector<DataFileMark>& recorded,
+                     const std::vector<DataFileMark>& here, DataFileMark& then, DataFileMark& now) {
+    for (const DataFileMark& mark : recorded) {
+        now = DataFileMark{mark.name, false, 0, 0};
+        for (const DataFileMark& found : here) {
+            if (found.name == mark.name) {
+                now = found;
+            }
+        }
+        if (!(now == mark)) {
+            then = mark;
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string DataFileDifference(const std::vector<DataFileMark>& recorded,
                                const std::vector<DataFileMark>& here) {
-    for (const DataFileMark& then : recorded) {
-        const DataFileMark* now = nullptr;
-        for (const DataFileMark& mark : here) {
-            if (mark.name == then.name) {
-                now = &mark;
-            }
-        }
-        DataFileMark absent{then.name, false, 0, 0};
-        if (now == nullptr) {
-            now = &absent;
-        }
-        if (!(*now == then)) {
-            return then.name + " differs: when recorded " + Describe(then) + ", here " +
-                   Describe(*now);
-        }
+    DataFileMark then;
+    DataFileMark now;
+    if (!FirstDifference(recorded, here, then, now)) {
+        return {};
     }
-    return {};
+    return then.name + " differs: when recorded " + Describe(then) + ", here " + Describe(now);
 }
 
 std::vector<uint8_t> EncodeHeader(const Header& header) {

@@ -11,8 +11,10 @@
 namespace platform::replay {
 
 constexpr uint8_t Magic[8] = {'R', 'B', 'X', '3', 'R', 'E', 'C', 0x1A};
-constexpr uint16_t FormatVersion = 2;        // written: checkpoints and quits in the stream
-constexpr uint16_t OldestFormatVersion = 1;  // still played: no checkpoints
+constexpr uint16_t FormatVersion = 3;        // written: the level file marked without its scores
+constexpr uint16_t OldestFormatVersion = 1;  // still played: version 2, with the level file marked
+                                             // whole; version 1, also without checkpoints
+constexpr uint16_t FirstVersionLeavingOutScores = 3;
 constexpr uint8_t TagBlock = 'B';
 constexpr size_t LargestBlock = size_t{1} << 20;
 
@@ -34,9 +36,26 @@ struct Header {
     std::vector<DataFileMark> files;
 };
 
-// Marks the file found at path (an empty path: the file was not found).
+// The fields of a data file that the game writes into it (the level file's best scores): in
+// every whole record of recordSize bytes, size bytes from offset on. Left out of the file's
+// hash, so that a recording plays whatever best scores the player's level file holds.
+struct ScoreFields {
+    uint64_t recordSize = 0;  // 0: the game writes nothing into the file
+    uint64_t offset = 0;
+    uint64_t size = 0;
+};
+
+// FNV-1a 64 of the bytes, the score fields left out.
+uint64_t HashWithoutScores(const std::vector<uint8_t>& bytes, const ScoreFields& scores);
+
+// Marks the file found at path (an empty path: the file was not found), its score fields left
+// out of the hash.
 bool MarkDataFile(const std::string& name, const std::string& path, DataFileMark& mark,
-                  std::string& error);
+                  std::string& error, const ScoreFields& scores = {});
+// The first recorded mark that differs from the one here (a missing file's when there is none
+// here); false when every one agrees.
+bool FirstDifference(const std::vector<DataFileMark>& recorded,
+                     const std::vector<DataFileMark>& here, DataFileMark& then, DataFileMark& now);
 // Empty when the marks agree; else a sentence naming the first file that differs.
 std::string DataFileDifference(const std::vector<DataFileMark>& recorded,
                                const std::vector<DataFileMark>& here);

@@ -9,9 +9,9 @@
 #include <string>
 #include <thread>
 
+#include "platform/capture/capture.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "platform/headless/headless.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/replay/replay.h"
@@ -70,7 +70,7 @@ std::string ShotName() {
 void SaveScreenshot() {
     std::string name = ShotName();
     std::string error;
-    if (headless::WriteShot(name, error, backend.squarePixels)) {
+    if (capture::WriteShot(name, error, backend.squarePixels)) {
         std::fprintf(stderr, "Screenshot saved to %s\n", files::FullPath(name).c_str());
     } else {
         std::fprintf(stderr, "Screenshot not saved: %s\n", error.c_str());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/cave_model.h"
 #include "game/main_loop.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -52,8 +53,14 @@ void EnterSaveDirectory() {
 
 std::vector<platform::replay::DataFile> GameDataFiles() {
     std::vector<platform::replay::DataFile> files;
+    // The best scores are no part of what is played: a recording plays whatever the page's
+    // storage holds, and its playback writes them to a scratch copy, never into the storage.
+    const platform::replay::ScoreFields scores{game::LevelRecordSize, game::BestScoreOffset,
+                                               game::BestScoreSize};
     for (const char* name : support::DataFileNames) {
-        files.push_back({name, support::LocateDataFile(name)});
+        bool levels = std::string(name) == LevelFileName;
+        files.push_back({name, support::LocateDataFile(name),
+                         levels ? scores : platform::replay::ScoreFields{}});
     }
     return files;
 }

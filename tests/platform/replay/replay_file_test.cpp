@@ -84,8 +84,10 @@ TEST(ReplayFile, DamageIsRefusedAndACutKeepsTheWholeBlocksBeforeIt) {
     const Fault cases[] = {
         {"another file", [](auto& b, size_t) { b[0] = 'P'; }, "not a recording", 0},
         {"empty", [](auto& b, size_t) { b.clear(); }, "not a recording", 0},
-        {"a later format", [](auto& b, size_t) { b[8] = 3; },
-         "format version 3 is not one this program plays (it plays versions 1 to 2)", 0},
+        {"a later format", [](auto& b, size_t) { b[8] = 4; },
+         "format version 4 is not one this program plays (it plays versions 1 to 3): a later "
+         "version of the program made it; play it with that version",
+         0},
         {"format version 0", [](auto& b, size_t) { b[8] = 0; }, "format version 0 is not one", 0},
         {"header cut", [](auto& b, size_t) { b.resize(9); }, "cut short inside its header", 0},
         {"header byte changed", [](auto& b, size_t) { b[20] ^= 1; }, "header is damaged", 0},

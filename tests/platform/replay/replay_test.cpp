@@ -1,15 +1,20 @@
 #include "platform/replay/replay.h"
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <thread>
 
 #include "machine_fixture.h"
+#include "platform/capture/capture.h"
 #include "platform/checkpoint.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/host_file.h"
 #include "platform/joystick.h"
 #include "platform/keyboard.h"
@@ -122,7 +127,7 @@ std::string Escape(const std::string& text) {
 
 std::string Shot(const std::string& path) {
     std::string error;
-    EXPECT_TRUE(headless::WriteShot(path, error)) << error;
+    EXPECT_TRUE(capture::WriteShot(path, error)) << error;
     return ReadWholeFile(path);
 }
 
@@ -148,7 +153,9 @@ protected:
         std::vector<replay::DataFile> found;
         for (const char* name : {"rombix3.DAT", "rombix3.spr", "rombix3.FNT", "rombixop.epf"}) {
             std::ifstream file(dir / name);
-            found.push_back({name, file ? dir / name : ""});
+            bool levels = scores && std::string(name) == "rombix3.DAT";
+            found.push_back({name, file ? dir / name : "",
+                             levels ? replay::ScoreFields{2779, 0, 2} : replay::ScoreFields{}});
         }
         return found;
     }
@@ -236,6 +243,7 @@ protected:
 
     TempDir dir;
     std::string recording;
+    bool scores = false;  // the level file's best scores are left out, as the game's are
 };
 
 const char* const Sessions[] = {
@@ -487,20 +495,28 @@ struct DataChange {
     const char* file;
     const char* content;  // nullptr: removed
     std::string message;
+    const char* todo;  // what the refusal asks for
 };
+
+const char* const WithTheSameData =
+    "play it with the levels, sprites, font and picture it was recorded with (the best scores "
+    "may differ)";
 
 TEST_F(ReplayTest, ARecordingMadeWithOtherDataFilesIsRefused) {
     const std::string levels(2779, 'L');
     const DataChange cases[] = {
         {"a level rewritten in place", "rombix3.DAT", "M",
          "rombix3.DAT differs: when recorded " + Mark(levels) + ", here " +
-             Mark(levels.substr(1) + "M")},
+             Mark(levels.substr(1) + "M"),
+         WithTheSameData},
         {"a longer sprite file", "rombix3.spr", "sprites!",
-         "rombix3.spr differs: when recorded " + Mark("sprites") + ", here " + Mark("sprites!")},
+         "rombix3.spr differs: when recorded " + Mark("sprites") + ", here " + Mark("sprites!"),
+         WithTheSameData},
         {"the font gone", "rombix3.FNT", nullptr,
-         "rombix3.FNT differs: when recorded " + Mark("font") + ", here missing"},
+         "rombix3.FNT differs: when recorded " + Mark("font") + ", here missing",
+         "play it where its data files are"},
         {"a title picture come since", "rombixop.epf", "x",
-         "rombixop.epf differs: when recorded missing, here " + Mark("x")},
+         "rombixop.epf differs: when recorded missing, here " + Mark("x"), WithTheSameData},
     };
     for (const DataChange& c : cases) {
         SCOPED_TRACE(c.name);
@@ -516,8 +532,141 @@ TEST_F(ReplayTest, ARecordingMadeWithOtherDataFilesIsRefused) {
         }
         std::string error;
         EXPECT_FALSE(replay::StartPlayback(recording, Files(), false, error));
-        EXPECT_EQ(error, recording + " was recorded with other data files: " + c.message);
+        EXPECT_EQ(error,
+                  recording + " was recorded with other data files: " + c.message + "; " + c.todo);
         EXPECT_EQ(replay::CurrentMode(), replay::Mode::Off);
+    }
+}
+
+// The level file with its first record's best score (its first two bytes) set.
+std::string WithBestScore(const std::string& levels, const std::string& best) {
+    return best + levels.substr(2);
+}
+
+// A recording of the format version before best scores were left out: the same calls, the data
+// files marked whole.
+std::string AsVersionTwo(const std::string& bytes, const std::vector<replay::DataFile>& files) {
+    std::vector<uint8_t> raw(bytes.begin(), bytes.end());
+    replay::Recording parsed;
+    std::string error;
+    EXPECT_TRUE(replay::ParseRecording(raw, parsed, error)) << error;
+    size_t headerSize = replay::EncodeHeader(parsed.header).size();
+    parsed.header.version = 2;
+    for (size_t i = 0; i < files.size(); ++i) {
+        EXPECT_TRUE(
+            replay::MarkDataFile(files[i].name, files[i].path, parsed.header.files[i], error))
+            << error;
+    }
+    std::vector<uint8_t> header = replay::EncodeHeader(parsed.header);
+    return std::string(header.begin(), header.end()) + bytes.substr(headerSize);
+}
+
+// A recording plays whatever best scores the level file holds; one of format version 2 only with
+// those it began with.
+TEST_F(ReplayTest, TheBestScoresAreNoPartOfARecordingsLevelFile) {
+    const std::string levels(2779, 'L');
+    struct Case {
+        const char* name;
+        int version;
+        std::string levelsHere;
+        const char* refusal;  // nullptr: it plays
+    };
+    const Case cases[] = {
+        {"other best scores", 3, WithBestScore(levels, "ab"), nullptr},
+        {"the same best scores", 3, levels, nullptr},
+        {"another byte of the level", 3, levels.substr(0, 2) + "M" + levels.substr(3),
+         "; play it with the levels, sprites, font and picture it was recorded with (the best "
+         "scores may differ)"},
+        {"version 2, other best scores", 2, WithBestScore(levels, "ab"),
+         "; play it with the data files as they were when recording began, the level file's "
+         "best scores too (a recording of format version 2 counts them)"},
+        {"version 2, the same best scores", 2, levels, nullptr},
+    };
+    scores = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write("rombix3.DAT", levels);
+        std::string recorded = Record("wait 10\n", {5});
+        if (c.version == 2) {
+            dir.Write("session.rec", AsVersionTwo(ReadWholeFile(recording), Files()));
+        }
+        dir.Write("rombix3.DAT", c.levelsHere);
+        std::string error;
+        bool started = replay::StartPlayback(recording, Files(), false, error);
+        if (c.refusal != nullptr) {
+            EXPECT_FALSE(started);
+            EXPECT_NE(error.find("rombix3.DAT differs"), std::string::npos) << error;
+            EXPECT_TRUE(error.ends_with(c.refusal)) << error;
+            continue;
+        }
+        ASSERT_TRUE(started) << error;
+        FakeGame({5});
+        EXPECT_EQ(replay::Finish(0), 0);
+    }
+}
+
+// While a recording plays, the level file the game opens is a scratch copy: what the game
+// writes there never reaches the player's file, and the copy is gone when the playback ends.
+TEST_F(ReplayTest, APlaybackWritesIntoAScratchCopyOfTheLevelFile) {
+    scores = true;
+    const std::string levels(2779, 'L');
+    dir.Write("rombix3.DAT", levels);
+    dir.Write("tmp/.keep", "");
+    setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+    Record("wait 10\n", {5});
+    std::string error;
+    ASSERT_TRUE(replay::StartPlayback(recording, Files(), false, error)) << error;
+    dir.Enter();
+    std::string copy = files::ResolvedPath("rombix3.DAT");
+    EXPECT_EQ(copy.rfind(dir / "tmp/rombix3-playback-", 0), 0u) << copy;
+    EXPECT_EQ(ReadWholeFile(copy), levels);
+    const std::string best = WithBestScore(levels, "ab");
+    EXPECT_EQ(files::ReplaceContents(copy, best.data(), static_cast<uint32_t>(best.size())),
+              files::Ok);
+    EXPECT_EQ(ReadWholeFile(files::ResolvedPath("rombix3.DAT")), best);
+    FakeGame({5});
+    EXPECT_EQ(replay::Finish(0), 0);
+    unsetenv("TMPDIR");
+    EXPECT_EQ(ReadWholeFile(dir / "rombix3.DAT"), levels);
+    EXPECT_EQ(files::ResolvedPath("rombix3.DAT"), files::ResolvedPath(dir / "rombix3.DAT"));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "tmp")) {
+        left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{".keep"});
+}
+
+// A recording asked for that cannot be written on (here: files may grow no larger than its
+// header) makes the run fail; one made by the way (every session in a window is) leaves the
+// game's exit code alone.
+TEST_F(ReplayTest, ARecordingMadeByTheWayThatCannotBeWrittenLeavesTheExitCodeAlone) {
+    struct Case {
+        replay::Kind kind;
+        int code;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {replay::Kind::Asked, 0, replay::RecordingExit},
+        {replay::Kind::Asked, 5, 5},
+        {replay::Kind::ByTheWay, 0, 0},
+        {replay::Kind::ByTheWay, 5, 5},
+    };
+    Record("wait 10\n", {5});
+    const rlim_t headerSize = replay::EncodeHeader(Parsed().header).size();
+    files::FailOversizeWrites();
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    for (const Case& c : cases) {
+        Machine("wait 10\n");
+        std::string error;
+        rlimit small{headerSize, before.rlim_max};
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        bool started = replay::StartRecording(recording, Files(), error, c.kind);
+        FakeGame({5});
+        int exitCode = replay::Finish(c.code);
+        setrlimit(RLIMIT_FSIZE, &before);
+        ASSERT_TRUE(started) << error;
+        EXPECT_EQ(exitCode, c.exitCode) << c.code;
     }
 }
 
@@ -646,7 +795,8 @@ TEST_F(ReplayTest, WithoutARecordingTheDevicesGiveTheirLiveReadings) {
 TEST_F(ReplayTest, AMissingOrUnwritableRecordingIsSaidSo) {
     std::string error;
     EXPECT_FALSE(replay::StartPlayback(dir / "none.rec", Files(), false, error));
-    EXPECT_EQ(error, "cannot read the recording " + dir / "none.rec");
+    EXPECT_EQ(error,
+              "cannot read the recording " + dir / "none.rec" + ": No such file or directory");
     EXPECT_FALSE(replay::StartRecording(dir / "no/such/dir.rec", Files(), error));
     EXPECT_NE(error.find("cannot create the recording"), std::string::npos) << error;
     dir.Write("junk.rec", "RBX3REC");

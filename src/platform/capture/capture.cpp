@@ -1,8 +1,9 @@
-#include "platform/headless/headless.h"
-#include "platform/headless/png_file.h"
+#include "platform/capture/capture.h"
+
+#include "platform/capture/png_file.h"
 #include "platform/vga.h"
 
-namespace platform::headless {
+namespace platform::capture {
 
 bool WriteShot(const std::string& path, std::string& error, bool squarePixels) {
     const PixelShape shape = squarePixels ? PixelShape::Square : PixelShape::FourToThree;
@@ -20,4 +21,4 @@ bool WriteShot(const std::string& path, std::string& error, bool squarePixels) {
     return false;
 }
 
-}  // namespace platform::headless
+}  // namespace platform::capture

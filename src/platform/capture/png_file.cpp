@@ -1,10 +1,10 @@
-#include "platform/headless/png_file.h"
+#include "platform/capture/png_file.h"
 
 #include <png.h>
 
 #include <cstdio>
 
-namespace platform::headless {
+namespace platform::capture {
 
 PngResult WriteIndexedPng(const std::string& path, int width, int height, const uint8_t* pixels,
                           const uint8_t* levels, PixelShape shape) {
@@ -44,4 +44,4 @@ PngResult WriteIndexedPng(const std::string& path, int width, int height, const 
     return std::fclose(file) == 0 ? PngResult::Written : PngResult::CannotWrite;
 }
 
-}  // namespace platform::headless
+}  // namespace platform::capture

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace platform::headless {
+namespace platform::capture {
 
 enum class PngResult { Written, CannotCreate, CannotWrite };
 
@@ -18,4 +18,4 @@ enum class PixelShape { Unstated, Square, FourToThree };
 PngResult WriteIndexedPng(const std::string& path, int width, int height, const uint8_t* pixels,
                           const uint8_t* levels, PixelShape shape = PixelShape::Unstated);
 
-}  // namespace platform::headless
+}  // namespace platform::capture
