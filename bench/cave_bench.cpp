@@ -68,9 +68,9 @@ struct Level {
 Level Prepare(const std::vector<std::string>& lines) {
     std::string error;
     game::ReadCaveLines(lines, 1, 1, game::HeldRecord().Cells, error);
-    game::play = game::PlayVariables{};
-    game::play.PlayerX = 30;
-    game::play.PlayerY = 12;
+    game::Play() = game::PlayVariables{};
+    game::Play().PlayerX = 30;
+    game::Play().PlayerY = 12;
     game::Cell(30, 12) = game::CellEmpty;
     return Level{game::HeldRecord()};
 }
@@ -83,11 +83,11 @@ void RunTicks(benchmark::State& state, const std::vector<std::string>& lines) {
         // counts 46 to 55 let every creature act, the growth included.
         if (sinceRestore == 0) {
             std::copy_n(level.record.Cells, game::CaveCellCount, game::HeldRecord().Cells);
-            game::play.TickCount = 45;
-            game::play.PlayState = game::StatePlaying;
+            game::Play().TickCount = 45;
+            game::Play().PlayState = game::StatePlaying;
         }
         sinceRestore = (sinceRestore + 1) % 10;
-        game::play.TickCount = static_cast<int16_t>((game::play.TickCount + 1) % 100);
+        game::Play().TickCount = static_cast<int16_t>((game::Play().TickCount + 1) % 100);
         game::TickSteps();
         benchmark::DoNotOptimize(game::HeldRecord().Cells);
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ems/ems.h"
+#include "game/reset.h"
 #include "platform/headless/headless.h"
 #include "platform/machine.h"
 #include "screen/pages.h"
@@ -19,10 +20,7 @@ namespace {
 void SetUpScreen() {
     platform::ResetMachine();
     platform::headless::Install(platform::headless::Options{});
-    ems::ResetEms();
-    screen::ResetPages();
-    screen::ResetSprites();
-    text::ResetFont();
+    game::ResetGame();
     // The 64 pages without the start-up status line.
     ems::Ems().handle = ems::AllocatePages(ems::PagesWanted);
     ems::Ems().frameSegment = ems::GetPageFrame();
@@ -88,7 +86,7 @@ BENCHMARK(BM_StampSprite)->Arg(1)->Arg(7);
 void BM_OutlinedText(benchmark::State& state) {
     SetUpScreen();
     text::LoadFont(WriteFrameFile("rombix3-bench.fnt", 56, 8, 12));
-    text::TextOutlineColour() = 0;
+    text::Font().textOutlineColour = 0;
     const std::string line = "THE QUICK BROWN FOX JUMPS OVER 12 DOGS!?";
     for (auto _ : state) {
         text::DrawText(4, 100, 255, 15, line);

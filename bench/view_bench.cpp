@@ -50,16 +50,16 @@ void SetUpView() {
             Cell(x, y) = (x + y) % 3 == 0 ? CellWall : CellEmpty;
         }
     }
-    play.PlayerX = 30;
-    play.PlayerY = 12;
-    play.PlayerPose = PoseAtStart;
+    Play().PlayerX = 30;
+    Play().PlayerY = 12;
+    Play().PlayerPose = PoseAtStart;
 }
 
 void BM_UpdateViewFirst(benchmark::State& state) {
     SetUpView();
     for (auto _ : state) {
         cave::ForgetDrawnCodes();
-        cave::view.DrawnPose = -1;
+        cave::View().DrawnPose = -1;
         cave::UpdateView();
     }
 }
@@ -71,8 +71,9 @@ void BM_UpdateViewStep(benchmark::State& state) {
     int16_t direction = cave::MoveRight;
     for (auto _ : state) {
         // Back and forth along row 12, over the open cells of the stripes.
-        play.PlayerX = static_cast<int16_t>(play.PlayerX + (direction == cave::MoveRight ? 1 : -1));
-        play.PlayerPose = static_cast<int16_t>(direction + 26);
+        Play().PlayerX =
+            static_cast<int16_t>(Play().PlayerX + (direction == cave::MoveRight ? 1 : -1));
+        Play().PlayerPose = static_cast<int16_t>(direction + 26);
         direction = direction == cave::MoveRight ? cave::MoveLeft : cave::MoveRight;
         cave::UpdateView();
     }

@@ -17,9 +17,9 @@ const std::string Characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,?!*-+=/()%
 void LoadAndDraw(const std::string& path) {
     text::Font().glyphTable.fill(text::GlyphSize{});
     text::LoadFont(path);
-    text::TextOutlineColour() = text::NoColour;
+    text::Font().textOutlineColour = text::NoColour;
     text::DrawText(text::CentredTextX(Characters), 90, 0, 15, Characters);
-    text::TextOutlineColour() = 4;
+    text::Font().textOutlineColour = 4;
     text::DrawText(-20, -3, text::NoColour, 15, Characters);
     text::DrawText(300, 195, 7, 15, Characters);
     for (char c : std::string("A0%\x9C")) {

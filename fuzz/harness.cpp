@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "ems/ems.h"
+#include "game/reset.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
@@ -58,6 +59,7 @@ void PrepareProcess() {
     }
     std::atexit(RemoveScratch);
     platform::ResetMachine();
+    game::ResetGame();
     platform::headless::Install(platform::headless::Options{});
     platform::console::SetOutput(platform::console::Output::Plain);
     platform::trace::CaptureToString(nullptr);

@@ -60,13 +60,13 @@ void CheckWrittenFile(std::vector<uint8_t>& expected, int n, uint16_t score) {
 // move. The moves cycle through the directions with a wobble from the game's generator. One
 // check a pass: a mark left by a tick would still be there after the view update.
 void PlayLevel() {
-    using game::play;
+    using game::Play;
     cave::ApplyPlayerCell();
     tools::LevelAccount account = tools::OpenAccount();
     Require(tools::CheckCave(account, true), "after set-up");
-    for (int tick = 0; tick < TicksPlayed && play.PlayState == game::StatePlaying; ++tick) {
+    for (int tick = 0; tick < TicksPlayed && Play().PlayState == game::StatePlaying; ++tick) {
         tools::PlayTick();
-        if (play.PlayState == game::StatePlaying) {
+        if (Play().PlayState == game::StatePlaying) {
             cave::MovePlayer(static_cast<int16_t>(1 + (tick + support::Random(3)) % 4));
         }
         cave::ApplyPlayerCell();
@@ -86,14 +86,14 @@ void PlayFile(const uint8_t* data, size_t size) {
         game::ResetPlayVariables();
         cave::ResetFalling();
         support::ResetRandom();
-        game::play.LevelIndex = static_cast<int16_t>(n);
+        game::Play().LevelIndex = static_cast<int16_t>(n);
         game::ReadLevel(n);
         game::SetUpLevel();
-        game::play.TickCount = FirstTickCount;
+        game::Play().TickCount = FirstTickCount;
         PlayLevel();
-        if (game::play.PlayState == game::StateCompleted) {
-            game::RecordBestScore(n, game::play.Score);
-            CheckWrittenFile(expected, n, game::play.Score);
+        if (game::Play().PlayState == game::StateCompleted) {
+            game::RecordBestScore(n, game::Play().Score);
+            CheckWrittenFile(expected, n, game::Play().Score);
         }
     }
     game::CloseLevelFile();

@@ -91,14 +91,14 @@ void Decode(const std::string& path, const uint8_t* data, size_t size) {
     screen::LoadPicturePalette(path);
     CheckPalette(data, size);
     screen::ReadPictureHeader(path);
-    int frames = screen::LayerCount();
+    int frames = screen::Pages().layerCount;
     Require(frames == data[FrameCountByte], "LayerCount is not the header's frame count");
     DecodeExpected(data, size, frames);
     uint32_t position = screen::PictureDataStart;
     for (int k = 0; k < frames; ++k) {
         screen::DecodePictureFrame(path, position, screen::BackBufferPage);
         Require(position == expected.next[k], "a frame ends where its codes do not");
-        Require(std::memcmp(screen::BackBuffer(), expected.frames[k].data(), PageBytes) == 0,
+        Require(std::memcmp(screen::Pages().backBuffer, expected.frames[k].data(), PageBytes) == 0,
                 "a frame decodes to other pixels");
     }
 }
@@ -108,7 +108,7 @@ bool LayerHolds(int entry, const uint8_t* frame) {
     uint16_t first = screen::LayerTable(entry);
     for (uint32_t offset = 0; offset < PageBytes; offset += platform::emm::PageBytes) {
         const uint8_t* page = platform::emm::PageContents(
-            ems::Handle(), static_cast<uint16_t>(first + offset / platform::emm::PageBytes));
+            ems::Ems().handle, static_cast<uint16_t>(first + offset / platform::emm::PageBytes));
         uint32_t count = PageBytes - offset;
         count = count < platform::emm::PageBytes ? count : platform::emm::PageBytes;
         if (page == nullptr || std::memcmp(page, frame + offset, count) != 0) {
@@ -121,16 +121,16 @@ bool LayerHolds(int entry, const uint8_t* frame) {
 // The title's load: every Backdrop and its ScenePage hold their frame, ScenePage 1 mapped.
 void Draw(const std::string& path) {
     screen::LoadPicture(path, true);
-    int frames = screen::LayerCount();
+    int frames = screen::Pages().layerCount;
     for (int k = 1; k <= frames; ++k) {
         Require(LayerHolds(frames + k, expected.frames[k - 1].data()),
                 "a Backdrop does not hold its frame");
         Require(LayerHolds(k, expected.frames[k - 1].data()),
                 "a ScenePage does not hold its frame");
     }
-    Require(
-        platform::emm::PageContents(ems::Handle(), screen::LayerTable(1)) == platform::emm::Frame(),
-        "ScenePage 1 is not the one mapped");
+    Require(platform::emm::PageContents(ems::Ems().handle, screen::LayerTable(1)) ==
+                platform::emm::Frame(),
+            "ScenePage 1 is not the one mapped");
 }
 
 // FNV-1a: which inputs are drawn.

@@ -45,8 +45,8 @@ protected:
             size_t column = cells[row].find('P');
             if (column != std::string::npos) {
                 cells[row][column] = '.';
-                game::play.PlayerX = static_cast<int16_t>(x + column);
-                game::play.PlayerY = static_cast<int16_t>(y + row);
+                game::Play().PlayerX = static_cast<int16_t>(x + column);
+                game::Play().PlayerY = static_cast<int16_t>(y + row);
             }
         }
         std::string error;
@@ -59,7 +59,7 @@ protected:
         std::string text;
         for (int y = origin_.y; y < origin_.y + size_.y; ++y) {
             for (int x = origin_.x; x < origin_.x + size_.x; ++x) {
-                bool player = x == game::play.PlayerX && y == game::play.PlayerY;
+                bool player = x == game::Play().PlayerX && y == game::Play().PlayerY;
                 game::CellCode code = game::Cell(x, y);
                 text += player && code == game::CellEmpty ? 'P' : game::CellChar(code);
             }
@@ -79,7 +79,7 @@ protected:
     // The tick's cave steps, the tick count advanced first as the main loop does.
     static void Tick(int count = 1) {
         for (int i = 0; i < count; ++i) {
-            game::play.TickCount = static_cast<int16_t>((game::play.TickCount + 1) % 100);
+            game::Play().TickCount = static_cast<int16_t>((game::Play().TickCount + 1) % 100);
             game::TickSteps();
         }
     }

@@ -23,6 +23,7 @@
 #include "game/level_file.h"
 #include "game/level_setup.h"
 #include "game/play_variables.h"
+#include "game/reset.h"
 #include "lib/cave_checks.h"
 #include "lib/level_source.h"
 #include "lib/tool_io.h"
@@ -34,7 +35,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using game::play;
+using game::Play;
 
 struct Options {
     std::string levels;
@@ -175,7 +176,7 @@ void PlayLevel(int n) {
     game::OpenLevelFile();
     game::ReadLevel(n);
     game::CloseLevelFile();
-    play.LevelIndex = static_cast<int16_t>(n);
+    Play().LevelIndex = static_cast<int16_t>(n);
     game::SetUpLevel();
     std::string solution;
     auto found = soak.solutions.find(n);
@@ -191,7 +192,7 @@ void PlayLevel(int n) {
     Require(tools::CheckCave(account, true));
     int16_t last = 0;
     size_t step = 0;
-    while (play.PlayState == game::StatePlaying && soak.tally.ticks < soak.options.ticks) {
+    while (Play().PlayState == game::StatePlaying && soak.tally.ticks < soak.options.ticks) {
         soak.where =
             "level " + std::to_string(n + 1) + ", tick " + std::to_string(soak.tally.ticks);
         // Now and then keys come faster than ticks: a pass with a move and no tick.
@@ -203,10 +204,10 @@ void PlayLevel(int n) {
         tools::PlayTick();
         ++soak.tally.ticks;
         Require(tools::CheckCave(account, false));
-        if (play.TimeLeft == 0) {
-            play.PlayState = game::StateOutOfTime;
+        if (Play().TimeLeft == 0) {
+            Play().PlayState = game::StateOutOfTime;
         }
-        if (play.PlayState == game::StatePlaying) {
+        if (Play().PlayState == game::StatePlaying) {
             if (step < solution.size()) {
                 size_t move = std::string("UDLR").find(solution[step++]);
                 if (move != std::string::npos) {
@@ -231,24 +232,24 @@ void PlayLevel(int n) {
 // does; the next level follows. Anything else goes back to the title: the score starts anew at
 // a level chosen by password.
 void EndLevel(int n, int count) {
-    ++soak.tally.outcomes[play.PlayState];
+    ++soak.tally.outcomes[Play().PlayState];
     ++soak.tally.levels;
     ++soak.tally.playedPerLevel[static_cast<size_t>(n)];
-    if (play.PlayState != game::StateCompleted) {
-        play.Score = 0;
+    if (Play().PlayState != game::StateCompleted) {
+        Play().Score = 0;
         soak.level = static_cast<int>(Draw(static_cast<uint32_t>(count)));
         return;
     }
-    play.Score = static_cast<uint16_t>(play.Score + play.TimeLeft / 5 + 1);
-    play.TimeLeft = 0;
+    Play().Score = static_cast<uint16_t>(Play().Score + Play().TimeLeft / 5 + 1);
+    Play().TimeLeft = 0;
     uint16_t& best = soak.expectedBest[static_cast<size_t>(n)];
-    if (play.Score > best && play.Score < 10000) {
-        best = play.Score;
+    if (Play().Score > best && Play().Score < 10000) {
+        best = Play().Score;
     }
     if (!game::OpenLevelFile()) {
         Fail("the level file cannot be opened any more");
     }
-    game::RecordBestScore(n, play.Score);
+    game::RecordBestScore(n, Play().Score);
     game::CloseLevelFile();
     ++soak.tally.bestScoresWritten;
     CheckLevelFile();
@@ -319,6 +320,7 @@ int main(int argc, char** argv) {
     fs::copy_file(soak.options.levels, fs::path(scratch) / game::LevelFileName);
     fs::current_path(scratch);
     platform::ResetMachine();
+    game::ResetGame();
     platform::headless::Install(platform::headless::Options{});
     platform::console::SetOutput(platform::console::Output::Plain);
     platform::SetExitHook(OnProgramEnd);

@@ -29,7 +29,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using game::play;
+using game::Play;
 
 constexpr int TraceFd = 3;
 
@@ -187,14 +187,14 @@ void ReadStateBlock(std::FILE* trace) {
                     &state, &x, &y, &pose, &taken, &needed, &score, &idle) != 10) {
         Fail("a state block without its state line: " + line);
     }
-    play.TickCount = static_cast<int16_t>(tickCount);
-    play.TimeLeft = static_cast<uint16_t>(timeLeft);
-    play.PlayState = static_cast<game::PlayStateCode>(state);
-    play.PlayerX = static_cast<int16_t>(x);
-    play.PlayerY = static_cast<int16_t>(y);
-    play.DiamondsTaken = static_cast<int16_t>(taken);
-    play.DiamondsNeeded = static_cast<int16_t>(needed);
-    play.Score = static_cast<uint16_t>(score);
+    Play().TickCount = static_cast<int16_t>(tickCount);
+    Play().TimeLeft = static_cast<uint16_t>(timeLeft);
+    Play().PlayState = static_cast<game::PlayStateCode>(state);
+    Play().PlayerX = static_cast<int16_t>(x);
+    Play().PlayerY = static_cast<int16_t>(y);
+    Play().DiamondsTaken = static_cast<int16_t>(taken);
+    Play().DiamondsNeeded = static_cast<int16_t>(needed);
+    Play().Score = static_cast<uint16_t>(score);
     for (int row = 1; row <= game::CaveRows; ++row) {
         if (!ReadLine(trace, line) || line.size() != game::CaveColumns) {
             Fail("a cave row cut short: " + line);

@@ -53,7 +53,7 @@ constexpr NastyMove NastyMoves[4] = {{1, 0, true}, {0, 1, true}, {-1, 0, false},
 bool NastyWants(const NastyMove& move, int x, int y, int r) {
     bool across = move.dx != 0;
     int threshold = (across ? x : y) - 3 + r;
-    int player = across ? play.PlayerX : play.PlayerY;
+    int player = across ? Play().PlayerX : Play().PlayerY;
     return move.playerAfter ? player > threshold : player < threshold;
 }
 
@@ -87,7 +87,7 @@ void UpdateCreatures() {
 
 void SpreadGrowth(int x, int y) {
     Mark(x, y);
-    if (play.TickCount % 50 != 0) {
+    if (Play().TickCount % 50 != 0) {
         return;
     }
     // Right, left, below, above: the first empty one. New growth waits for the next spread.
@@ -105,7 +105,7 @@ void SpreadGrowth(int x, int y) {
 // is open, else turn right without a step.
 void StepDrone(int x, int y) {
     Mark(x, y);
-    if (play.TickCount % 2 != 0) {
+    if (Play().TickCount % 2 != 0) {
         return;
     }
     CellCode heading = static_cast<CellCode>(Cell(x, y) - HandledMark);
@@ -147,11 +147,11 @@ void MoveDrone(int x, int y, int dx, int dy) {
 // as for a live one.
 void StepNasty(int x, int y) {
     if (CrushesNasty(Cell(x, y - 1))) {
-        support::AddTo(play.Score, ScoreForNasty);
+        support::AddTo(Play().Score, ScoreForNasty);
         Cell(x, y) = CellEmpty;
     }
     Mark(x, y);
-    if (play.TickCount % 3 != 0) {
+    if (Play().TickCount % 3 != 0) {
         return;
     }
     // A new number for every move tried, drawn before its test.

@@ -18,7 +18,7 @@ struct FallingState {
 
 FallingState falling;
 
-bool IsPlayerAt(int x, int y) { return play.PlayerX == x && play.PlayerY == y; }
+bool IsPlayerAt(int x, int y) { return Play().PlayerX == x && Play().PlayerY == y; }
 
 // An object resting on earth, a safe or a hive is not examined at all.
 bool IsNoRollBase(CellCode code) {
@@ -64,7 +64,7 @@ void VisitForFalling(int x, int y) {
 }  // namespace
 
 void UpdateFalling() {
-    falling.headCovered = Cell(play.PlayerX, play.PlayerY - 1) != CellEmpty;
+    falling.headCovered = Cell(Play().PlayerX, Play().PlayerY - 1) != CellEmpty;
     // Of all the cells visited, only those holding an unmarked diamond or boulder act, and only
     // those that held one when the pass began can: objects move only into empty cells and keep
     // their mark there. So the pass goes straight to those.
@@ -75,9 +75,9 @@ bool IsFreeForFall(int x, int y) { return !IsPlayerAt(x, y) && Cell(x, y) == Cel
 
 void CheckHeadLanding() {
     falling.crushedFromAbove = false;
-    CellCode above = Cell(play.PlayerX, play.PlayerY - 1);
+    CellCode above = Cell(Play().PlayerX, Play().PlayerY - 1);
     if ((above == CellDiamond || above == CellBoulder) && !falling.headCovered) {
-        play.PlayState = StateDead;
+        Play().PlayState = StateDead;
         falling.crushedFromAbove = true;
         if (falling.viewUpdate != nullptr) {
             falling.viewUpdate();

@@ -37,7 +37,7 @@ void ActOnKey(uint8_t key) {
             MovePlayer(MoveRight);
             break;
         case input::KeyEsc:
-            play.PlayState = StateQuit;
+            Play().PlayState = StateQuit;
             break;
         default:
             break;
@@ -61,24 +61,24 @@ void ActOnJoystick() {
 }
 
 void MoveUpOrDown(int dy) {
-    if (PlayerCanEnter(Cell(play.PlayerX, play.PlayerY + dy))) {
-        play.PlayerY = static_cast<int16_t>(play.PlayerY + dy);
+    if (PlayerCanEnter(Cell(Play().PlayerX, Play().PlayerY + dy))) {
+        Play().PlayerY = static_cast<int16_t>(Play().PlayerY + dy);
     }
 }
 
 // A blocked sideways move pushes: the direction becomes a pushing one, and a boulder with an
 // empty cell beyond it moves one cell, the player after it.
 void MoveSideways(int16_t& direction, int dx) {
-    int x = play.PlayerX;
-    int y = play.PlayerY;
+    int x = Play().PlayerX;
+    int y = Play().PlayerY;
     if (PlayerCanEnter(Cell(x + dx, y))) {
-        play.PlayerX = static_cast<int16_t>(x + dx);
+        Play().PlayerX = static_cast<int16_t>(x + dx);
         return;
     }
     support::AddTo(direction, 2);
     if (Cell(x + dx, y) == CellBoulder && Cell(x + 2 * dx, y) == CellEmpty) {
         SwapCells(Cell(x + dx, y), Cell(x + 2 * dx, y));
-        play.PlayerX = static_cast<int16_t>(x + dx);
+        Play().PlayerX = static_cast<int16_t>(x + dx);
     }
 }
 
@@ -88,9 +88,9 @@ bool IsDeadly(CellCode code) {
 }
 
 void TakeDiamond(CellCode& cell) {
-    support::AddTo(play.DiamondsTaken, 1);
-    support::AddTo(play.Score, 2);
-    if (play.DiamondsTaken == play.DiamondsNeeded) {
+    support::AddTo(Play().DiamondsTaken, 1);
+    support::AddTo(Play().Score, 2);
+    if (Play().DiamondsTaken == Play().DiamondsNeeded) {
         OpenExits();
     }
     cell = CellEmpty;
@@ -124,7 +124,7 @@ void MovePlayer(int16_t direction) {
     if (platform::trace::Enabled()) {
         platform::trace::Line("move " + std::to_string(direction));
     }
-    play.IdleTicks = 0;
+    Play().IdleTicks = 0;
     switch (direction) {
         case MoveUp:
             MoveUpOrDown(-1);
@@ -141,7 +141,7 @@ void MovePlayer(int16_t direction) {
         default:
             break;
     }
-    play.PlayerPose = static_cast<int16_t>(direction + 26);
+    Play().PlayerPose = static_cast<int16_t>(direction + 26);
 }
 
 bool PlayerCanEnter(CellCode code) {
@@ -163,21 +163,21 @@ bool PlayerCanEnter(CellCode code) {
 void OpenExits() { ReplaceEverywhere(CellExit, CellOpenExit); }
 
 void UseKey() {
-    Cell(play.PlayerX, play.PlayerY) = CellEmpty;
+    Cell(Play().PlayerX, Play().PlayerY) = CellEmpty;
     ReplaceEverywhere(CellSafe, CellDiamond);
 }
 
 void ApplyPlayerCell() {
-    CellCode& cell = Cell(play.PlayerX, play.PlayerY);
+    CellCode& cell = Cell(Play().PlayerX, Play().PlayerY);
     if (cell == CellDiamond) {
         TakeDiamond(cell);
     } else if (IsDeadly(cell)) {
-        play.PlayState = StateDead;
+        Play().PlayState = StateDead;
     } else if (cell == CellKey) {
         UseKey();
     } else if (cell == CellOpenExit) {
-        play.PlayState = StateCompleted;
-    } else if (play.PlayState == StatePlaying) {
+        Play().PlayState = StateCompleted;
+    } else if (Play().PlayState == StatePlaying) {
         cell = CellEmpty;
     }
 }

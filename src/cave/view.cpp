@@ -11,7 +11,7 @@
 namespace cave {
 namespace {
 
-using game::play;
+using game::Play;
 
 ViewWindowState window;
 
@@ -30,18 +30,18 @@ void FillTile(uint8_t* page, int16_t x, int16_t y) {
 // Plain background where the window looks past the cave's edge, into the BackBuffer and every
 // ScenePage as a tile would go; ScenePage 1 is left mapped.
 void DrawOutside(int16_t x, int16_t y) {
-    FillTile(screen::BackBuffer(), x, y);
-    for (int k = screen::LayerCount(); k >= 1; --k) {
+    FillTile(screen::Pages().backBuffer, x, y);
+    for (int k = screen::Pages().layerCount; k >= 1; --k) {
         screen::MapLayer(k);
         FillTile(ems::Frame(), x, y);
     }
 }
 
 void DrawPosition(int dx, int dy) {
-    const int x = play.PlayerX + dx;
-    const int y = play.PlayerY + dy;
+    const int x = Play().PlayerX + dx;
+    const int y = Play().PlayerY + dy;
     int16_t& current = window.CurrentCodes[dy + 3][dx + 6];
-    const int16_t drawn = view.DrawnCodes[dy + 3][dx + 6];
+    const int16_t drawn = View().DrawnCodes[dy + 3][dx + 6];
     if (!game::InCave(x, y)) {
         current = OutsideCode;
         if (drawn != OutsideCode) {
@@ -57,9 +57,9 @@ void DrawPosition(int dx, int dy) {
 
 // The centre shows the player, never the cell it stands on.
 void DrawCentre() {
-    if (play.PlayerPose != view.DrawnPose) {
-        screen::StampSprite(TileX(0), TileY(0), static_cast<uint16_t>(play.PlayerPose + 1));
-        view.DrawnPose = play.PlayerPose;
+    if (Play().PlayerPose != View().DrawnPose) {
+        screen::StampSprite(TileX(0), TileY(0), static_cast<uint16_t>(Play().PlayerPose + 1));
+        View().DrawnPose = Play().PlayerPose;
     }
     ApplyPlayerCell();
 }
@@ -78,7 +78,7 @@ void UpdateView() {
     }
     for (int row = 0; row < ViewRows; ++row) {
         for (int column = 0; column < ViewColumns; ++column) {
-            view.DrawnCodes[row][column] = window.CurrentCodes[row][column];
+            View().DrawnCodes[row][column] = window.CurrentCodes[row][column];
         }
     }
 }

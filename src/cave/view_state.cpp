@@ -2,28 +2,14 @@
 
 namespace cave {
 
-namespace {
-
-void Forget(ViewState& state) {
-    for (auto& row : state.DrawnCodes) {
-        for (int16_t& code : row) {
-            code = -1;
+void ForgetDrawnCodes() {
+    for (int row = 0; row < ViewRows; ++row) {
+        for (int column = 0; column < ViewColumns; ++column) {
+            View().DrawnCodes[row][column] = -1;
         }
     }
 }
 
-ViewState CleanView() {
-    ViewState state;
-    Forget(state);
-    return state;
-}
-
-}  // namespace
-
-ViewState view = CleanView();
-
-void ForgetDrawnCodes() { Forget(view); }
-
-void ResetViewState() { view = CleanView(); }
+void ResetViewState() { View() = CleanView(); }
 
 }  // namespace cave

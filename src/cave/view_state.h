@@ -14,7 +14,23 @@ struct ViewState {
     int16_t DrawnPose = -1;
 };
 
-extern ViewState view;
+// The state at start-up: nothing drawn.
+constexpr ViewState CleanView() {
+    ViewState state{};
+    for (auto& row : state.DrawnCodes) {
+        for (int16_t& code : row) {
+            code = -1;
+        }
+    }
+    return state;
+}
+
+// What the view window last drew. Inline, constant-initialised inside, so the view's update reads
+// it as directly as a global.
+inline ViewState& View() {
+    static constinit ViewState view = CleanView();
+    return view;
+}
 
 // Every position counts as never drawn, so the next update draws them all.
 void ForgetDrawnCodes();

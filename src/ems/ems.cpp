@@ -124,9 +124,6 @@ bool DeallocatePages(uint16_t handle) {
     return state.status == platform::emm::Ok;
 }
 
-uint16_t Status() { return state.status; }
-uint16_t Handle() { return state.handle; }
-uint16_t FrameSegment() { return state.frameSegment; }
 uint8_t* Frame() { return platform::emm::Frame(); }
 
 }  // namespace ems

@@ -37,10 +37,7 @@ uint16_t AllocatePages(uint16_t count);                             // function 
 bool MapPage(uint8_t physical, uint16_t logical, uint16_t handle);  // function 44h
 bool DeallocatePages(uint16_t handle);                              // function 45h
 
-uint16_t Status();
-uint16_t Handle();
-uint16_t FrameSegment();
-// FrameSegment:0000, the 64 KB window.
+// frameSegment:0000, the 64 KB window.
 uint8_t* Frame();
 
 }  // namespace ems

@@ -3,12 +3,6 @@
 #include <algorithm>
 
 namespace game {
-namespace detail {
-
-CaveModelState caveModel;
-
-}  // namespace detail
-
 namespace {
 
 constexpr size_t CellsOffset = 6;
@@ -58,6 +52,6 @@ std::string_view PasswordText(const LevelRecord& record) {
             std::min<size_t>(record.Password[0], PasswordLength)};
 }
 
-void ResetCaveModel() { detail::caveModel = detail::CaveModelState{}; }
+void ResetCaveModel() { CaveModel() = CaveModelState{}; }
 
 }  // namespace game

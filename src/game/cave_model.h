@@ -70,27 +70,30 @@ constexpr bool InCave(int x, int y) {
            static_cast<unsigned>(y - 1) < static_cast<unsigned>(CaveRows);
 }
 
-namespace detail {
-
 struct CaveModelState {
     LevelRecord record;
     CellCode outside = CellWall;  // what a look beyond the grid finds; writes there are lost
 };
-extern CaveModelState caveModel;
 
-}  // namespace detail
+// The cave model. Inline, constant-initialised inside, so the cave rules' many cell reads are as
+// direct as a global's.
+inline CaveModelState& CaveModel() {
+    static constinit CaveModelState caveModel;
+    return caveModel;
+}
 
 // The record held in memory; its cells are the Cave.
-inline LevelRecord& HeldRecord() { return detail::caveModel.record; }
+inline LevelRecord& HeldRecord() { return CaveModel().record; }
 
 // Cell (x, y) of the Cave. Beyond the grid's edges every rule finds a wall, and whatever is
 // written there is lost, so nothing can leave the cave.
 inline CellCode& Cell(int x, int y) {
+    CaveModelState& model = CaveModel();
     if (InCave(x, y)) {
-        return detail::caveModel.record.Cells[CellIndex(x, y)];
+        return model.record.Cells[CellIndex(x, y)];
     }
-    detail::caveModel.outside = CellWall;
-    return detail::caveModel.outside;
+    model.outside = CellWall;
+    return model.outside;
 }
 
 void ResetCaveModel();

@@ -77,11 +77,12 @@ bool ReadCaveLines(const std::vector<std::string>& lines, int x, int y,
 
 std::string StateLine() {
     std::string line = "state";
-    for (int value : {static_cast<int>(play.TickCount), static_cast<int>(play.TimeLeft),
-                      static_cast<int>(play.PlayState), static_cast<int>(play.PlayerX),
-                      static_cast<int>(play.PlayerY), static_cast<int>(play.PlayerPose),
-                      static_cast<int>(play.DiamondsTaken), static_cast<int>(play.DiamondsNeeded),
-                      static_cast<int>(play.Score), static_cast<int>(play.IdleTicks)}) {
+    for (int value :
+         {static_cast<int>(Play().TickCount), static_cast<int>(Play().TimeLeft),
+          static_cast<int>(Play().PlayState), static_cast<int>(Play().PlayerX),
+          static_cast<int>(Play().PlayerY), static_cast<int>(Play().PlayerPose),
+          static_cast<int>(Play().DiamondsTaken), static_cast<int>(Play().DiamondsNeeded),
+          static_cast<int>(Play().Score), static_cast<int>(Play().IdleTicks)}) {
         line += ' ';
         line += std::to_string(value);
     }

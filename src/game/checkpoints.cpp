@@ -31,17 +31,17 @@ void ReportCheckpoint(std::string_view label) {
         return;
     }
     const platform::checkpoint::Value values[] = {
-        {"level", Signed(play.LevelIndex) + 1},
-        {"state", play.PlayState},
-        {"score", play.Score},
-        {"time left", play.TimeLeft},
-        {"diamonds needed", Signed(play.DiamondsNeeded)},
-        {"diamonds taken", Signed(play.DiamondsTaken)},
-        {"player x", Signed(play.PlayerX)},
-        {"player y", Signed(play.PlayerY)},
-        {"pose", Signed(play.PlayerPose)},
-        {"tick count", Signed(play.TickCount)},
-        {"idle ticks", Signed(play.IdleTicks)},
+        {"level", Signed(Play().LevelIndex) + 1},
+        {"state", Play().PlayState},
+        {"score", Play().Score},
+        {"time left", Play().TimeLeft},
+        {"diamonds needed", Signed(Play().DiamondsNeeded)},
+        {"diamonds taken", Signed(Play().DiamondsTaken)},
+        {"player x", Signed(Play().PlayerX)},
+        {"player y", Signed(Play().PlayerY)},
+        {"pose", Signed(Play().PlayerPose)},
+        {"tick count", Signed(Play().TickCount)},
+        {"idle ticks", Signed(Play().IdleTicks)},
         {"cave", CaveHash()},
         {"random", support::GeneratorState()},
     };

@@ -13,7 +13,7 @@ namespace {
 void CheckStart(const LevelRecord& record) {
     if (!InCave(record.StartX, record.StartY)) {
         support::FatalError("LEVEL",
-                            support::Concat({"Level ", support::IntToText(play.LevelIndex + 1),
+                            support::Concat({"Level ", support::IntToText(Play().LevelIndex + 1),
                                              " starts outside the cave, at column ",
                                              support::IntToText(record.StartX), " row ",
                                              support::IntToText(record.StartY)}));
@@ -55,8 +55,8 @@ void SetUpLevel() {
     LevelRecord& record = HeldRecord();
     CheckStart(record);
     MakeUnknownCodesWalls(record);
-    play.DiamondsNeeded = 0;
-    play.DiamondsTaken = 0;
+    Play().DiamondsNeeded = 0;
+    Play().DiamondsTaken = 0;
     // The shapes go into a copy, so that every test sees the walls as stored.
     LevelRecord shaped = record;
     for (int y = 1; y <= CaveRows; ++y) {
@@ -65,17 +65,17 @@ void SetUpLevel() {
                 shaped.Cells[CellIndex(x, y)] = ShapeWalls(x, y);
             }
             if (CountsAsDiamond(Cell(x, y))) {
-                ++play.DiamondsNeeded;
+                ++Play().DiamondsNeeded;
             }
         }
     }
     record = shaped;
-    play.PlayerX = record.StartX;
-    play.PlayerY = record.StartY;
-    play.TimeLeft = record.TimeLimit;
-    play.TickCount = 0;
-    play.PlayState = StatePlaying;
-    play.PlayerPose = PoseAtStart;
+    Play().PlayerX = record.StartX;
+    Play().PlayerY = record.StartY;
+    Play().TimeLeft = record.TimeLimit;
+    Play().TickCount = 0;
+    Play().PlayState = StatePlaying;
+    Play().PlayerPose = PoseAtStart;
     cave::ForgetDrawnCodes();
 }
 

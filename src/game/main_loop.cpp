@@ -58,7 +58,7 @@ constexpr int16_t IdleLimit = 20;
 
 MainLoopState mainLoop;
 
-bool Playing() { return play.PlayState == StatePlaying; }
+bool Playing() { return Play().PlayState == StatePlaying; }
 
 void TraceLine(const std::string& line) {
     if (platform::trace::Enabled()) {
@@ -121,17 +121,17 @@ void Tick(uint16_t currentTick) {
         cave::PollInput();
     }
     if (input::ReadJoystickButtons() == input::JoyButton2 && input::JoystickPresent()) {
-        play.PlayState = StateQuit;
+        Play().PlayState = StateQuit;
     }
-    if (play.TickCount == 0) {
+    if (Play().TickCount == 0) {
         ReportCheckpoint("ten seconds of play");
     }
 }
 
 void ShowPlayMessages() {
-    if (play.DiamondsTaken == play.DiamondsNeeded) {
+    if (Play().DiamondsTaken == Play().DiamondsNeeded) {
         ShowMessage("head for the exit");
-    } else if (play.TimeLeft < 20) {
+    } else if (Play().TimeLeft < 20) {
         ShowMessage("hurry up!!!");
     }
 }
@@ -153,8 +153,8 @@ bool Pass() {
     screen::RestoreRect(15, 167, 290, static_cast<int16_t>(text::LineHeight() + 3));
     DrawStatusFields();
     // Time running out overrides whatever this pass decided.
-    if (play.TimeLeft == 0) {
-        play.PlayState = StateOutOfTime;
+    if (Play().TimeLeft == 0) {
+        Play().PlayState = StateOutOfTime;
     }
     ShowPlayMessages();
     if (input::KeyWaiting() && Playing()) {
@@ -166,13 +166,13 @@ bool Pass() {
 
 // The time left counts down into the score: a point for every fifth unit, 0 included.
 void CountTimeBonus() {
-    mainLoop.ScoreWithBonus = ScoreAfterTimeBonus(play.Score, play.TimeLeft);
-    for (int32_t t = play.TimeLeft; t >= 0; --t) {
-        play.TimeLeft = static_cast<uint16_t>(t);
+    mainLoop.ScoreWithBonus = ScoreAfterTimeBonus(Play().Score, Play().TimeLeft);
+    for (int32_t t = Play().TimeLeft; t >= 0; --t) {
+        Play().TimeLeft = static_cast<uint16_t>(t);
         screen::RestoreRect(0, StatusRow, screen::PageWidth,
                             static_cast<int16_t>(text::LineHeight() + 1));
         if (t % 5 == 0) {
-            support::AddTo(play.Score, 1);
+            support::AddTo(Play().Score, 1);
         }
         DrawStatusFields();
         screen::PresentBackBuffer();
@@ -200,12 +200,12 @@ uint16_t DeathPicture(CellCode code) {
 void DrawDeathPicture() {
     if (cave::CrushedFromAbove()) {
         screen::StampSprite(PictureX, AbovePictureY, SpriteEmpty);
-        const bool diamond = Cell(play.PlayerX, play.PlayerY - 1) == CellDiamond;
+        const bool diamond = Cell(Play().PlayerX, Play().PlayerY - 1) == CellDiamond;
         screen::StampSprite(PictureX, PlayerPictureY,
                             diamond ? SpriteCrushedByDiamond : SpriteCrushedByBoulder);
         return;
     }
-    const uint16_t picture = DeathPicture(Cell(play.PlayerX, play.PlayerY));
+    const uint16_t picture = DeathPicture(Cell(Play().PlayerX, Play().PlayerY));
     if (picture != 0) {
         screen::StampSprite(PictureX, PlayerPictureY, picture);
     }
@@ -221,27 +221,27 @@ void AskQuitInPlay() {
         key = support::UpperCase(input::ReadKey());
     } while (key != 'Y' && key != 'N');
     if (key == 'N') {
-        play.PlayState = StateDead;
+        Play().PlayState = StateDead;
     }
 }
 
 void ShowOutcome() {
-    if (play.PlayState == StateCompleted) {
+    if (Play().PlayState == StateCompleted) {
         screen::StampSprite(PictureX, PlayerPictureY, SpriteCompleted);
         CountTimeBonus();
         ShowBanner(" well done   ");
         return;
     }
     DrawDeathPicture();
-    if (play.PlayState == StateQuit) {
+    if (Play().PlayState == StateQuit) {
         AskQuitInPlay();
-    } else if (play.PlayState == StateOutOfTime) {
+    } else if (Play().PlayState == StateOutOfTime) {
         screen::StampSprite(PictureX, PlayerPictureY, SpriteOutOfTime);
         ShowBanner(" out of time   ");
-    } else if (play.PlayState == StateDead) {
+    } else if (Play().PlayState == StateDead) {
         ShowBanner(" you're dead dude   ");
         // The key wait then follows, and the title screen.
-        play.PlayState = StateOutOfTime;
+        Play().PlayState = StateOutOfTime;
     }
 }
 
@@ -252,20 +252,20 @@ void PlayLevelCycle() {
     screen::FillBackdrops(cave::OutsideColour);  // the play background
     screen::ResetSceneRect(0, 0, screen::PageWidth, screen::PageHeight);
     screen::RestoreBackBuffer();
-    StatusLine().LevelTitle = LevelTitleFor(play.LevelIndex, PasswordText(HeldRecord()));
+    StatusLine().LevelTitle = LevelTitleFor(Play().LevelIndex, PasswordText(HeldRecord()));
     mainLoop.IntroPending = true;
-    cave::view.DrawnPose = -1;
+    cave::View().DrawnPose = -1;
     input::FlushKeys();
-    text::TextOutlineColour() = text::NoColour;
+    text::Font().textOutlineColour = text::NoColour;
     mainLoop.BestScoreDue = true;
     mainLoop.ScoreWithBonus.reset();
     while (Pass()) {
     }
-    TraceLine("end " + std::to_string(play.PlayState));
+    TraceLine("end " + std::to_string(Play().PlayState));
     ShowOutcome();
     screen::PresentBackBuffer();
     ReportCheckpoint("end of level");
-    if (play.PlayState != StateDead && play.PlayState != StateQuit) {
+    if (Play().PlayState != StateDead && Play().PlayState != StateQuit) {
         TakeOneKey();
     }
 }
@@ -298,27 +298,27 @@ void RunGame() {
         platform::Exit(0);
     }
     screen::InitDisplay();
-    play.LevelIndex = 0;
-    play.Score = 0;
-    play.PlayState = StatePlaying;
+    Play().LevelIndex = 0;
+    Play().Score = 0;
+    Play().PlayState = StatePlaying;
     StartUp();
     input::SetKeyRepeat(0, 0);
     do {
         PlayLevelCycle();
-    } while (play.PlayState != StateQuit);
+    } while (Play().PlayState != StateQuit);
     ShutDown();
     platform::Exit(0);
 }
 
 void TickRules() {
-    play.TickCount = static_cast<int16_t>((play.TickCount + 1) % 100);
-    if (play.TickCount % 10 == 0) {
-        support::AddTo(play.TimeLeft, -1);
+    Play().TickCount = static_cast<int16_t>((Play().TickCount + 1) % 100);
+    if (Play().TickCount % 10 == 0) {
+        support::AddTo(Play().TimeLeft, -1);
     }
-    support::AddTo(play.IdleTicks, 1);
-    if (play.IdleTicks > IdleLimit) {
-        play.IdleTicks = 10;
-        play.PlayerPose = static_cast<int16_t>(27 + support::Random(6));
+    support::AddTo(Play().IdleTicks, 1);
+    if (Play().IdleTicks > IdleLimit) {
+        Play().IdleTicks = 10;
+        Play().PlayerPose = static_cast<int16_t>(27 + support::Random(6));
     }
     TickSteps();
 }
@@ -351,7 +351,7 @@ void ShutDown() {
     text::FreeFont();
     screen::FreeSprites();
     // A manager's handles are never 0 (that one is its own): 0 means nothing was allocated yet.
-    if (ems::Handle() != 0) {
+    if (ems::Ems().handle != 0) {
         ems::Release();
     }
     ShowFarewell();
@@ -359,13 +359,13 @@ void ShutDown() {
 }
 
 void LeaveGame() {
-    if (play.PlayState == StateCompleted && mainLoop.BestScoreDue) {
+    if (Play().PlayState == StateCompleted && mainLoop.BestScoreDue) {
         mainLoop.BestScoreDue = false;
         const uint16_t score =
-            mainLoop.ScoreWithBonus.value_or(ScoreAfterTimeBonus(play.Score, play.TimeLeft));
+            mainLoop.ScoreWithBonus.value_or(ScoreAfterTimeBonus(Play().Score, Play().TimeLeft));
         // A level file that cannot be opened now takes no score: the farewell still follows.
         if (OpenLevelFile()) {
-            RecordBestScore(play.LevelIndex, score);
+            RecordBestScore(Play().LevelIndex, score);
             CloseLevelFile();
         }
     }
@@ -386,8 +386,8 @@ support::Text LevelTitleFor(int levelIndex, std::string_view password) {
 }
 
 std::string GameSummary() {
-    return "level " + std::to_string(play.LevelIndex + 1) + ", score " +
-           std::to_string(play.Score) + ", state " + PlayStateName(play.PlayState);
+    return "level " + std::to_string(Play().LevelIndex + 1) + ", score " +
+           std::to_string(Play().Score) + ", state " + PlayStateName(Play().PlayState);
 }
 
 MainLoopState& MainLoop() { return mainLoop; }

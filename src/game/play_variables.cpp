@@ -2,8 +2,6 @@
 
 namespace game {
 
-PlayVariables play;
-
-void ResetPlayVariables() { play = PlayVariables{}; }
+void ResetPlayVariables() { Play() = PlayVariables{}; }
 
 }  // namespace game

@@ -30,7 +30,12 @@ struct PlayVariables {
     int16_t LevelIndex = 0;  // 0-based record number of the level being played
 };
 
-extern PlayVariables play;
+// The play variables of the program. Inline, with the variables constant-initialised inside, so
+// the cave rules read them as directly as a global.
+inline PlayVariables& Play() {
+    static constinit PlayVariables play;
+    return play;
+}
 
 void ResetPlayVariables();
 

@@ -45,9 +45,10 @@ support::Text StatusFieldText(std::string_view label, int32_t number) {
 
 void DrawStatusFields() {
     text::DrawText(DiamondsFieldX, StatusRow, NoPaper, StatusInk,
-                   StatusFieldText("d-", play.DiamondsNeeded - play.DiamondsTaken));
-    text::DrawText(TimeFieldX, StatusRow, NoPaper, StatusInk, StatusFieldText("t-", play.TimeLeft));
-    text::DrawText(ScoreFieldX, StatusRow, NoPaper, StatusInk, StatusFieldText("s-", play.Score));
+                   StatusFieldText("d-", Play().DiamondsNeeded - Play().DiamondsTaken));
+    text::DrawText(TimeFieldX, StatusRow, NoPaper, StatusInk,
+                   StatusFieldText("t-", Play().TimeLeft));
+    text::DrawText(ScoreFieldX, StatusRow, NoPaper, StatusInk, StatusFieldText("s-", Play().Score));
 }
 
 void ShowMessage(std::string_view message) {

@@ -98,14 +98,14 @@ void ShowCompletion() {
                        CompletionLines[i - 1]);
     }
     AskQuit();
-    play.LevelIndex = 0;
+    Play().LevelIndex = 0;
 }
 
 void MoveOnAfterCompletion() {
-    RecordBestScore(play.LevelIndex, play.Score);
+    RecordBestScore(Play().LevelIndex, Play().Score);
     MainLoop().BestScoreDue = false;
-    ++play.LevelIndex;
-    if (play.LevelIndex >= LevelCount()) {
+    ++Play().LevelIndex;
+    if (Play().LevelIndex >= LevelCount()) {
         ShowCompletion();
     }
 }
@@ -132,10 +132,10 @@ uint16_t WaitAtTitle() {
 }
 
 void ChooseAtTitle() {
-    play.Score = 0;
+    Play().Score = 0;
     support::Text password;
     input::FlushKeys();
-    play.LevelIndex = 0;
+    Play().LevelIndex = 0;
     // The button is taken as it was pressed: by the time the calibration's pause is over, a
     // short press has long been let go.
     const bool quitButton = WaitAtTitle() == input::JoyButton2;
@@ -162,8 +162,8 @@ void DropSecondCode(uint8_t key) {
 
 void GiveBackExpandedMemory() {
     // A manager's handles are never 0 (that one is its own): 0 means none was allocated.
-    if (ems::Handle() != 0) {
-        ems::DeallocatePages(ems::Handle());
+    if (ems::Ems().handle != 0) {
+        ems::DeallocatePages(ems::Ems().handle);
     }
 }
 
@@ -176,24 +176,24 @@ void SelectLevel() {
     if (LevelCount() == 0) {
         LevelFileMessage("No levels found in ROMBIX3.DAT file");
     }
-    text::TextOutlineColour() = OutlineColour;
+    text::Font().textOutlineColour = OutlineColour;
     ShowTitle();
-    if (play.PlayState == StateCompleted) {
+    if (Play().PlayState == StateCompleted) {
         MoveOnAfterCompletion();
     } else {
         ChooseAtTitle();
     }
-    ReadLevel(play.LevelIndex);
+    ReadLevel(Play().LevelIndex);
     CloseLevelFile();
     SetUpLevel();
     if (platform::trace::Enabled()) {
-        platform::trace::Line("level " + std::to_string(play.LevelIndex));
+        platform::trace::Line("level " + std::to_string(Play().LevelIndex));
         TraceStateBlock();
     }
 }
 
 void ShowTitle() {
-    if (play.PlayState == StateCompleted) {
+    if (Play().PlayState == StateCompleted) {
         return;
     }
     screen::LoadPicture(TitlePicture, true);
@@ -298,12 +298,12 @@ void EnterPassword(support::Text& text) {
 }
 
 void MatchPassword(std::string_view text) {
-    play.LevelIndex = 0;
+    Play().LevelIndex = 0;
     const int count = LevelCount();
     for (int i = 0; i < count; ++i) {
         ReadLevel(i);
         if (PasswordText(HeldRecord()) == text) {
-            play.LevelIndex = static_cast<int16_t>(i);
+            Play().LevelIndex = static_cast<int16_t>(i);
         }
     }
 }

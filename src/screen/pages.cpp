@@ -39,18 +39,14 @@ uint8_t* MappedLayer() { return ems::Frame(); }
 
 }  // namespace
 
+PagesState& Pages() { return pages; }
+
 void ResetPages() {
     support::FreeBlock(pages.backBuffer);
     pages = PagesState{};
 }
 
-uint8_t* BackBuffer() { return pages.backBuffer; }
-
-uint8_t LayerCount() { return pages.layerCount; }
-
 void SetLayerCount(uint8_t count) { pages.layerCount = std::min(count, MaxLayers); }
-
-ClipRectangle& ClipRect() { return pages.clipRect; }
 
 uint16_t LayerTable(int entry) { return static_cast<uint16_t>(4 * entry + 4); }
 

@@ -36,14 +36,12 @@ struct PagesState {
     ClipRectangle clipRect;
 };
 
+PagesState& Pages();
 // Frees the BackBuffer and starts from a clean state.
 void ResetPages();
 
-uint8_t* BackBuffer();
-uint8_t LayerCount();
 // Counts above MaxLayers are taken as MaxLayers: the table has no room for more.
 void SetLayerCount(uint8_t count);
-ClipRectangle& ClipRect();
 
 // Entry e (1 to 14) is the first of four logical pages: ScenePage k is entry k, Backdrop k
 // entry LayerCount + k.

@@ -96,8 +96,8 @@ void LoadPicture(std::string_view name, bool withPalette) {
     }
     uint32_t position = PictureDataStart;
     ReadPictureHeader(name);
-    for (int i = 1; i <= LayerCount(); ++i) {
-        MapLayer(LayerCount() + i);
+    for (int i = 1; i <= Pages().layerCount; ++i) {
+        MapLayer(Pages().layerCount + i);
         DecodePictureFrame(name, position, MappedLayerPage);
         ResetSceneRect(0, 0, PageWidth, PageHeight);
     }

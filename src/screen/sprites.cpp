@@ -31,13 +31,13 @@ void SumFrameOffsets() {
 // The pixels of one frame, column by column, clipped and with the transparent colour left out.
 // The data position moves on for clipped pixels too. A layer, when given, gets the same pixels.
 void DrawFrame(int16_t x, int16_t y, const LocatedFrame& frame, uint8_t* layer) {
-    const ClipRectangle& clip = ClipRect();
+    const ClipRectangle& clip = Pages().clipRect;
     const int32_t left = std::max<int32_t>(clip.left, 0);
     const int32_t top = std::max<int32_t>(clip.top, 0);
     const int32_t right = std::min<int32_t>(clip.right, PageWidth);
     const int32_t bottom = std::min<int32_t>(clip.bottom, PageHeight);
     const uint8_t* p = sprites.spriteStore + frame.offset;
-    uint8_t* back = BackBuffer();
+    uint8_t* back = Pages().backBuffer;
     for (int32_t i = 0; i < frame.width; ++i) {
         const int32_t px = x + i;
         for (int32_t j = 0; j < frame.height; ++j) {
@@ -58,19 +58,17 @@ void DrawFrame(int16_t x, int16_t y, const LocatedFrame& frame, uint8_t* layer) 
 
 }  // namespace
 
+SpritesState& Sprites() { return sprites; }
+
 void ResetSprites() {
     support::FreeBlock(sprites.spriteStore);
     sprites = SpritesState{};
 }
 
-const std::array<FrameSize, MaxFrames + 1>& FrameTable() { return sprites.frameTable; }
-const uint8_t* SpriteStore() { return sprites.spriteStore; }
-std::array<SpriteEntry, MaxSprites + 1>& SpriteTable() { return sprites.spriteTable; }
-
 void InitSprites() {
     sprites.spriteStore = support::AllocateBlock(SpriteStoreBytes);
     sprites.spriteTable.fill(SpriteEntry{});
-    ClipRect() = ClipRectangle{0, 0, PageWidth, PageHeight};
+    Pages().clipRect = ClipRectangle{0, 0, PageWidth, PageHeight};
 }
 
 uint16_t LoadSprites(std::string_view name) {
@@ -103,7 +101,7 @@ void StampSprite(int16_t x, int16_t y, uint16_t n) {
         return;
     }
     const LocatedFrame frame = LocateFrame(n);
-    for (int k = LayerCount(); k >= 1; --k) {
+    for (int k = Pages().layerCount; k >= 1; --k) {
         MapLayer(k);
         DrawFrame(x, y, frame, ems::Frame());
     }

@@ -41,12 +41,9 @@ struct SpritesState {
     uint8_t* spriteStore = nullptr;
 };
 
+SpritesState& Sprites();
 // Frees the store and starts from a clean state.
 void ResetSprites();
-
-const std::array<FrameSize, MaxFrames + 1>& FrameTable();
-const uint8_t* SpriteStore();
-std::array<SpriteEntry, MaxSprites + 1>& SpriteTable();
 
 void InitSprites();
 // Gives the number of frames read. Ends the program when the file cannot be opened or does not

@@ -38,7 +38,7 @@ struct Bounds {
 };
 
 Bounds ClipBounds() {
-    const screen::ClipRectangle& clip = screen::ClipRect();
+    const screen::ClipRectangle& clip = screen::Pages().clipRect;
     return Bounds{std::max<int32_t>(clip.left, 0), std::max<int32_t>(clip.top, 0),
                   std::min<int32_t>(clip.right, screen::PageWidth),
                   std::min<int32_t>(clip.bottom, screen::PageHeight)};
@@ -74,10 +74,6 @@ void ResetFont() {
     support::FreeBlock(font.glyphStore);
     font = FontState{};
 }
-
-const std::array<GlyphSize, MaxGlyphs + 1>& GlyphTable() { return font.glyphTable; }
-const uint8_t* GlyphStore() { return font.glyphStore; }
-int16_t& TextOutlineColour() { return font.textOutlineColour; }
 
 void InitFont() {
     font.glyphStore = support::AllocateBlock(GlyphStoreBytes);

@@ -30,10 +30,6 @@ FontState& Font();
 // Frees the store and starts from a clean state.
 void ResetFont();
 
-const std::array<GlyphSize, MaxGlyphs + 1>& GlyphTable();
-const uint8_t* GlyphStore();
-int16_t& TextOutlineColour();
-
 void InitFont();
 // Ends the program when the file cannot be opened or does not fit the tables, and through the
 // run-time's read error when it ends inside a glyph.

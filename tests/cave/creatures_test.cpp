@@ -6,7 +6,7 @@
 
 namespace {
 
-using game::play;
+using game::Play;
 
 // The nasties' draws, scripted: each call takes the next value; every call is counted.
 struct Draws {
@@ -47,7 +47,7 @@ protected:
     void LoadAt(const Picture& picture, int tickCount, int x = 1, int y = 1,
                 game::CellCode fill = game::CellWall) {
         Load(picture, x, y, fill);
-        play.TickCount = static_cast<int16_t>((tickCount + 99) % 100);
+        Play().TickCount = static_cast<int16_t>((tickCount + 99) % 100);
     }
 
     template <size_t N>
@@ -141,17 +141,17 @@ TEST_F(CreaturesTest, NastiesAreCrushedByAnUnmarkedDiamondOrBoulderAbove) {
 TEST_F(CreaturesTest, ACrushScoresFiveAndTheEmptiedCellStillDraws) {
     // Tick count 3: a nasty's moves are tried, and each try draws.
     LoadAt({"#O#", "#N#", "#:#"}, 3);
-    play.Score = 65533;
+    Play().Score = 65533;
     Tick(1);
-    EXPECT_EQ(play.Score, 2);  // 16-bit, as the score always is
+    EXPECT_EQ(Play().Score, 2);  // 16-bit, as the score always is
     EXPECT_EQ(draws.made, 4);
     EXPECT_FALSE(draws.wrongRange);
     // An emptied cell that moves only swaps two empty cells: nothing is seen.
     LoadAt({"#O##", "#N.#", "####"}, 3);
-    play.PlayerX = 50;
+    Play().PlayerX = 50;
     Tick(1);
     EXPECT_EQ(Shown(), Joined({"#O##", "#..#", "####"}));
-    EXPECT_EQ(play.Score, 5);
+    EXPECT_EQ(Play().Score, 5);
 }
 
 TEST_F(CreaturesTest, ACrushedNastyDrawsFromTheSharedGenerator) {
@@ -221,8 +221,8 @@ TEST_F(CreaturesTest, NastiesTryRightDownLeftUpWithAFreshDrawEach) {
     };
     for (const NastyCase& c : cases) {
         LoadAt(c.before, 3);
-        play.PlayerX = static_cast<int16_t>(c.playerX);
-        play.PlayerY = static_cast<int16_t>(c.playerY);
+        Play().PlayerX = static_cast<int16_t>(c.playerX);
+        Play().PlayerY = static_cast<int16_t>(c.playerY);
         draws = Draws{c.values};
         Tick(1);
         EXPECT_EQ(Shown(), Joined(c.after)) << c.name;
@@ -250,8 +250,8 @@ TEST_F(CreaturesTest, NastiesActWhenTheTickCountIsAMultipleOfThree) {
 TEST_F(CreaturesTest, NastiesEnterOnlyEmptyCells) {
     // Every test holds; no target is empty.
     LoadAt({":::", "ONk", ":%:"}, 3);
-    play.PlayerX = 4;
-    play.PlayerY = 4;
+    Play().PlayerX = 4;
+    Play().PlayerY = 4;
     draws = Draws{{0, 0, 6, 6}};
     Tick(1);
     EXPECT_EQ(Shown(), Joined({":::", "ONk", ":%:"}));
@@ -266,14 +266,14 @@ TEST_F(CreaturesTest, CreaturesEnterThePlayersCellAndKillAtTheNextApply) {
     };
     for (const Case& c : cases) {
         LoadAt(c.before, c.firstTick);
-        int16_t x = play.PlayerX;
+        int16_t x = Play().PlayerX;
         draws = Draws{{0}};
         Tick(c.ticks);
         EXPECT_EQ(Shown(), Joined(c.after)) << c.name;
-        EXPECT_EQ(play.PlayerX, x) << c.name;
-        EXPECT_EQ(play.PlayState, game::StatePlaying) << c.name;
+        EXPECT_EQ(Play().PlayerX, x) << c.name;
+        EXPECT_EQ(Play().PlayState, game::StatePlaying) << c.name;
         cave::ApplyPlayerCell();
-        EXPECT_EQ(play.PlayState, game::StateDead) << c.name;
+        EXPECT_EQ(Play().PlayState, game::StateDead) << c.name;
     }
 }
 
@@ -286,15 +286,15 @@ TEST_F(CreaturesTest, BeyondTheGridIsWallForEveryCreature) {
     const int origins[][2] = {{59, 1}, {1, 1}, {1, 23}};
     for (size_t i = 0; i < std::size(cases); ++i) {
         Load(cases[i].before, origins[i][0], origins[i][1], game::CellEmpty);
-        play.TickCount = static_cast<int16_t>(cases[i].firstTick - 1);
+        Play().TickCount = static_cast<int16_t>(cases[i].firstTick - 1);
         Tick(cases[i].ticks);
         EXPECT_EQ(Shown(), Joined(cases[i].after)) << cases[i].name;
     }
     // A nasty in the top right corner, every test holding: right is refused, down is earth.
     Load({".N"}, 59, 1, game::CellEarth);
-    play.TickCount = 2;
-    play.PlayerX = 60;
-    play.PlayerY = 1;
+    Play().TickCount = 2;
+    Play().PlayerX = 60;
+    Play().PlayerY = 1;
     draws = Draws{{0, 0, 6, 6}};
     Tick(1);
     EXPECT_EQ(Shown(), Joined({"NP"}));

@@ -91,7 +91,7 @@ TEST_F(FallingTest, ThePlayerHoldsUpAndBlocksObjects) {
         Load(c.before);
         Tick(c.ticks);
         EXPECT_EQ(Shown(), Joined(c.after)) << c.name;
-        EXPECT_EQ(game::play.PlayState, game::StatePlaying) << c.name;
+        EXPECT_EQ(game::Play().PlayState, game::StatePlaying) << c.name;
     }
 }
 
@@ -133,7 +133,7 @@ TEST_F(FallingTest, ADiamondOrBoulderLandingOnThePlayerKillsIt) {
     for (const LandingCase& c : cases) {
         Load(c.before);
         Tick(c.ticks);
-        EXPECT_EQ(game::play.PlayState, c.dead ? game::StateDead : game::StatePlaying) << c.name;
+        EXPECT_EQ(game::Play().PlayState, c.dead ? game::StateDead : game::StatePlaying) << c.name;
         EXPECT_EQ(cave::CrushedFromAbove(), c.dead) << c.name;
     }
 }
@@ -145,10 +145,10 @@ TEST_F(FallingTest, AKillShowsTheViewOnceThroughItsHook) {
     viewUpdates = 0;
     Load({"#O#", "#.#", "#P#"});
     Tick(1);
-    EXPECT_EQ(game::play.PlayState, game::StateDead);
+    EXPECT_EQ(game::Play().PlayState, game::StateDead);
     cave::SetLandingViewUpdate(CountViewUpdate);
     Load({"#O#", "#.#", "#P#"});
-    game::play.PlayState = game::StatePlaying;
+    game::Play().PlayState = game::StatePlaying;
     Tick(1);
     EXPECT_EQ(viewUpdates, 1);
     Tick(3);  // the boulder now rests on the head
@@ -162,7 +162,7 @@ TEST_F(FallingTest, APlayerWhoStepsAsideLetsTheBoulderFallThrough) {
     cave::MovePlayer(cave::MoveRight);
     Tick(3);
     EXPECT_EQ(Shown(), Joined({"#...#", "#.###", "#.###", "#OP.#", "#####"}));
-    EXPECT_EQ(game::play.PlayState, game::StatePlaying);
+    EXPECT_EQ(game::Play().PlayState, game::StatePlaying);
 }
 
 TEST_F(FallingTest, IsFreeForFallWantsExactlyAnEmptyCellThatIsNotThePlayers) {

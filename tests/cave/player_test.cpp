@@ -6,7 +6,7 @@
 
 namespace {
 
-using game::play;
+using game::Play;
 
 using PlayerTest = CaveTest;
 
@@ -43,13 +43,13 @@ TEST_F(PlayerTest, MovesAndPushes) {
     };
     for (const MoveCase& c : cases) {
         Load(c.before);
-        play.IdleTicks = 15;
+        Play().IdleTicks = 15;
         cave::MovePlayer(c.direction);
         EXPECT_EQ(Shown(), Joined(c.after)) << c.name;
-        EXPECT_EQ(play.PlayerX, c.x) << c.name;
-        EXPECT_EQ(play.PlayerY, c.y) << c.name;
-        EXPECT_EQ(play.PlayerPose, c.pose) << c.name;
-        EXPECT_EQ(play.IdleTicks, 0) << c.name;
+        EXPECT_EQ(Play().PlayerX, c.x) << c.name;
+        EXPECT_EQ(Play().PlayerY, c.y) << c.name;
+        EXPECT_EQ(Play().PlayerPose, c.pose) << c.name;
+        EXPECT_EQ(Play().IdleTicks, 0) << c.name;
     }
 }
 
@@ -77,11 +77,11 @@ TEST_F(PlayerTest, ThePlayerNeverLeavesTheGrid) {
     };
     for (const EdgeCase& c : cases) {
         Load(c.picture, c.x, c.y, game::CellEmpty);
-        int16_t x = play.PlayerX;
-        int16_t y = play.PlayerY;
+        int16_t x = Play().PlayerX;
+        int16_t y = Play().PlayerY;
         cave::MovePlayer(c.direction);
-        EXPECT_EQ(play.PlayerX, x);
-        EXPECT_EQ(play.PlayerY, y);
+        EXPECT_EQ(Play().PlayerX, x);
+        EXPECT_EQ(Play().PlayerY, y);
         EXPECT_EQ(Shown(), Joined(c.picture));
     }
 }
@@ -134,9 +134,9 @@ TEST_F(PlayerTest, PollInputTakesOneKeyAndEmptiesTheBuffer) {
             platform::keyboard::Press(character, scan);
         }
         cave::PollInput();
-        EXPECT_EQ(play.PlayerX, c.x) << c.name;
-        EXPECT_EQ(play.PlayerY, c.y) << c.name;
-        EXPECT_EQ(play.PlayState, c.state) << c.name;
+        EXPECT_EQ(Play().PlayerX, c.x) << c.name;
+        EXPECT_EQ(Play().PlayerY, c.y) << c.name;
+        EXPECT_EQ(Play().PlayState, c.state) << c.name;
         EXPECT_FALSE(platform::keyboard::KeyPressed()) << c.name;
     }
 }
@@ -164,7 +164,7 @@ TEST_F(PlayerTest, AStickHeldDiagonallyMakesTwoMovesAndOnlyTheLastCellCounts) {
     EXPECT_EQ(trace, "move 1\nmove 3\n");
     cave::ApplyPlayerCell();
     EXPECT_EQ(Shown(), Joined({"....", ".P..", "....", "...."}));
-    EXPECT_EQ(play.DiamondsTaken, 1);
+    EXPECT_EQ(Play().DiamondsTaken, 1);
 
     // Down and right come after up and left.
     Load({"...", ".P.", "..."});
@@ -214,13 +214,13 @@ TEST_F(PlayerTest, TheCellUnderThePlayerActs) {
         Load({"P"}, 5, 5);
         game::Cell(5, 5) = 0;
         ASSERT_TRUE(game::CellCodeOfChar(c.under, game::Cell(5, 5)));
-        play.PlayState = c.stateBefore;
-        play.DiamondsNeeded = 5;
+        Play().PlayState = c.stateBefore;
+        Play().DiamondsNeeded = 5;
         cave::ApplyPlayerCell();
         EXPECT_EQ(game::CellChar(game::Cell(5, 5)), c.afterUnder) << c.name;
-        EXPECT_EQ(play.PlayState, c.stateAfter) << c.name;
-        EXPECT_EQ(play.DiamondsTaken, c.taken) << c.name;
-        EXPECT_EQ(play.Score, c.score) << c.name;
+        EXPECT_EQ(Play().PlayState, c.stateAfter) << c.name;
+        EXPECT_EQ(Play().DiamondsTaken, c.taken) << c.name;
+        EXPECT_EQ(Play().Score, c.score) << c.name;
     }
 }
 
@@ -233,10 +233,10 @@ TEST_F(PlayerTest, TheLastDiamondNeededOpensEveryExit) {
     const ExitCase cases[] = {{3, 2, true}, {3, 1, false}, {0, 0, false}};
     for (const ExitCase& c : cases) {
         Load({"E...E", ".....", "..*..", "E...."});
-        play.PlayerX = 3;
-        play.PlayerY = 3;
-        play.DiamondsNeeded = static_cast<int16_t>(c.needed);
-        play.DiamondsTaken = static_cast<int16_t>(c.takenBefore);
+        Play().PlayerX = 3;
+        Play().PlayerY = 3;
+        Play().DiamondsNeeded = static_cast<int16_t>(c.needed);
+        Play().DiamondsTaken = static_cast<int16_t>(c.takenBefore);
         cave::ApplyPlayerCell();
         Picture after = c.open ? Picture{"@...@", ".....", "..P..", "@...."}
                                : Picture{"E...E", ".....", "..P..", "E...."};
@@ -247,8 +247,8 @@ TEST_F(PlayerTest, TheLastDiamondNeededOpensEveryExit) {
 TEST_F(PlayerTest, AKeyTurnsEverySafeIntoADiamond) {
     Load({"S.....", "..k...", "S:#:.S"});
     game::Cell(60, 23) = game::CellSafe;
-    play.PlayerX = 3;
-    play.PlayerY = 2;
+    Play().PlayerX = 3;
+    Play().PlayerY = 2;
     cave::ApplyPlayerCell();
     EXPECT_EQ(Shown(), Joined({"*.....", "..P...", "*:#:.*"}));
     EXPECT_EQ(game::Cell(60, 23), game::CellDiamond);
@@ -256,7 +256,7 @@ TEST_F(PlayerTest, AKeyTurnsEverySafeIntoADiamond) {
     game::Cell(3, 2) = game::CellKey;
     cave::ApplyPlayerCell();
     EXPECT_EQ(Shown(), Joined({"*.....", "..P...", "*:#:.*"}));
-    EXPECT_EQ(play.Score, 0);
+    EXPECT_EQ(Play().Score, 0);
 }
 
 }  // namespace

@@ -32,16 +32,6 @@ protected:
         for (uint16_t n = 1; n <= 40; ++n) {
             screen::SetSpriteAnimation(n, n, n, 1);
         }
-        ResetCaveModel();
-        ResetPlayVariables();
-        cave::ResetViewState();
-        cave::ResetViewWindow();
-    }
-    void TearDown() override {
-        ResetCaveModel();
-        ResetPlayVariables();
-        cave::ResetViewState();
-        ScreenTest::TearDown();
     }
 
     // The picture's top left at (1, 1), walls elsewhere; `P` is the player on an empty cell,
@@ -54,16 +44,16 @@ protected:
             for (size_t x = 0; x < picture[y].size(); ++x) {
                 char& c = picture[y][x];
                 if (c == 'P' || c == 'p') {
-                    play.PlayerX = static_cast<int16_t>(x + 1);
-                    play.PlayerY = static_cast<int16_t>(y + 1);
+                    Play().PlayerX = static_cast<int16_t>(x + 1);
+                    Play().PlayerY = static_cast<int16_t>(y + 1);
                     c = c == 'P' ? '.' : '*';
                 }
             }
         }
         std::string error;
         ASSERT_TRUE(ReadCaveLines(picture, 1, 1, HeldRecord().Cells, error)) << error;
-        play.PlayerPose = PoseAtStart;
-        play.PlayState = StatePlaying;
+        Play().PlayerPose = PoseAtStart;
+        Play().PlayState = StatePlaying;
     }
 
     // What the page shows at each window position: the cell's character for a tile, `P` for the
@@ -110,7 +100,7 @@ TEST_F(ViewTest, TheFirstUpdateDrawsEveryPositionAndThePlayer) {
         "     #:::####", "     ########", "     ########",
     };
     EXPECT_EQ(Window(Back()), expected);
-    EXPECT_EQ(cave::view.DrawnPose, PoseAtStart);
+    EXPECT_EQ(cave::View().DrawnPose, PoseAtStart);
     // Tiles and background reach the ScenePage too.
     EXPECT_EQ(LayerByte(1, 320 * (4 * 23 + 12) + 6 * 23 + 21), 17);
     EXPECT_EQ(LayerByte(1, 320 * 30 + 20), cave::OutsideColour);
@@ -166,10 +156,10 @@ TEST_F(ViewTest, OpenedExitsAboveAndLeftShowOneUpdateLate) {
         "#.E.#",
         "#####",
     });
-    play.DiamondsNeeded = 1;
+    Play().DiamondsNeeded = 1;
     ClearBack();
     cave::UpdateView();
-    EXPECT_EQ(play.DiamondsTaken, 1);
+    EXPECT_EQ(Play().DiamondsTaken, 1);
     std::vector<std::string> window = Window(Back());
     EXPECT_EQ(window[2].substr(5, 3), ".E.");
     EXPECT_EQ(window[3].substr(5, 3), "EP@");

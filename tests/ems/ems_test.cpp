@@ -38,11 +38,11 @@ TEST_F(CleanEms, OnlyTheExactEightByteSignatureCountsAsAManager) {
 TEST_F(CleanEms, AllocationTakesSixtyFourPagesAndSaysSo) {
     ems::Allocate();
     EXPECT_EQ(platform::console::RowText(1), "EMS STATUS: Allocated 1024K EMS");
-    EXPECT_EQ(ems::FrameSegment(), platform::emm::FrameSegment);
+    EXPECT_EQ(ems::Ems().frameSegment, platform::emm::FrameSegment);
     EXPECT_EQ(ems::Frame(), platform::emm::Frame());
     EXPECT_EQ(platform::emm::OpenHandles(), 1);
-    EXPECT_NE(platform::emm::PageContents(ems::Handle(), 63), nullptr);
-    EXPECT_EQ(platform::emm::PageContents(ems::Handle(), 64), nullptr);
+    EXPECT_NE(platform::emm::PageContents(ems::Ems().handle, 63), nullptr);
+    EXPECT_EQ(platform::emm::PageContents(ems::Ems().handle, 64), nullptr);
 }
 
 TEST_F(CleanEms, AWindowFromPageSixtyShowsPagesSixtyToSixtyThreeInOrder) {
@@ -53,10 +53,10 @@ TEST_F(CleanEms, AWindowFromPageSixtyShowsPagesSixtyToSixtyThreeInOrder) {
     }
     ems::MapWindow(8);
     for (uint16_t k = 0; k < 4; ++k) {
-        EXPECT_EQ(platform::emm::PageContents(ems::Handle(), static_cast<uint16_t>(60 + k))[0],
+        EXPECT_EQ(platform::emm::PageContents(ems::Ems().handle, static_cast<uint16_t>(60 + k))[0],
                   60 + k);
     }
-    EXPECT_EQ(ems::Status(), 0);
+    EXPECT_EQ(ems::Ems().status, 0);
 }
 
 TEST_F(CleanEms, ReleaseFreesTheHandleAndSaysSo) {
@@ -70,19 +70,19 @@ TEST_F(CleanEms, ReleaseFreesTheHandleAndSaysSo) {
 // keep it on every call.
 TEST_F(CleanEms, TheWrappersKeepTheStatusAsTheManagerGaveIt) {
     EXPECT_EQ(ems::AllocatePages(0), ems::CallFailed);
-    EXPECT_EQ(ems::Status(), 0x89);
+    EXPECT_EQ(ems::Ems().status, 0x89);
     EXPECT_EQ(ems::GetPageFrame(), platform::emm::FrameSegment);
-    EXPECT_EQ(ems::Status(), 0x89);
+    EXPECT_EQ(ems::Ems().status, 0x89);
     const uint16_t handle = ems::AllocatePages(4);
     EXPECT_NE(handle, ems::CallFailed);
-    EXPECT_EQ(ems::Status(), 0x89);
+    EXPECT_EQ(ems::Ems().status, 0x89);
     EXPECT_FALSE(ems::MapPage(0, 4, handle));
-    EXPECT_EQ(ems::Status(), 0x8A);
+    EXPECT_EQ(ems::Ems().status, 0x8A);
     EXPECT_TRUE(ems::MapPage(0, 3, handle));
-    EXPECT_EQ(ems::Status(), 0);
+    EXPECT_EQ(ems::Ems().status, 0);
     EXPECT_TRUE(ems::DeallocatePages(handle));
     EXPECT_FALSE(ems::DeallocatePages(handle));
-    EXPECT_EQ(ems::Status(), 0x83);
+    EXPECT_EQ(ems::Ems().status, 0x83);
 }
 
 TEST_F(EmsDeathTest, WithoutAManagerTheProgramEnds) {

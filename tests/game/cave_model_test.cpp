@@ -111,14 +111,14 @@ TEST_F(CaveModelTest, CaveLinesAreReadWithTheirPlaceChecked) {
 
 TEST_F(CaveModelTest, TheStateBlockIsALineOfNumbersAndTheWholeCave) {
     Load({"*.", "kP"}, 1, 1, game::CellEarth);
-    game::play.TickCount = 42;
-    game::play.TimeLeft = 65535;
-    game::play.PlayState = game::StateOutOfTime;
-    game::play.PlayerPose = 16;
-    game::play.DiamondsTaken = 1;
-    game::play.DiamondsNeeded = 9;
-    game::play.Score = 60000;
-    game::play.IdleTicks = -3;
+    game::Play().TickCount = 42;
+    game::Play().TimeLeft = 65535;
+    game::Play().PlayState = game::StateOutOfTime;
+    game::Play().PlayerPose = 16;
+    game::Play().DiamondsTaken = 1;
+    game::Play().DiamondsNeeded = 9;
+    game::Play().Score = 60000;
+    game::Play().IdleTicks = -3;
     game::Cell(60, 23) = 77;
     EXPECT_EQ(game::StateLine(), "state 42 65535 4 2 2 16 1 9 60000 -3");
 

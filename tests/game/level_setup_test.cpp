@@ -6,7 +6,7 @@
 
 namespace {
 
-using game::play;
+using game::Play;
 
 class LevelSetupTest : public CaveTest {
 protected:
@@ -78,35 +78,35 @@ TEST_F(LevelSetupTest, CodesTheGameDoesNotKnowArePlayedAsWalls) {
 TEST_F(LevelSetupTest, DiamondsSafesAndHivesAreCounted) {
     Store({"*.*S", "H*:*", "S.kE"});
     game::SetUpLevel();
-    EXPECT_EQ(play.DiamondsNeeded, 7);
-    EXPECT_EQ(play.DiamondsTaken, 0);
+    EXPECT_EQ(Play().DiamondsNeeded, 7);
+    EXPECT_EQ(Play().DiamondsTaken, 0);
 }
 
 TEST_F(LevelSetupTest, ThePlayVariablesStartAnew) {
     Store({":"}, 30, 12);
     game::HeldRecord().TimeLimit = 65000;
-    play.DiamondsTaken = 4;
-    play.TickCount = 77;
-    play.PlayState = game::StateDead;
-    play.PlayerPose = 31;
-    play.Score = 1234;
-    play.IdleTicks = 15;
-    play.LevelIndex = 3;
-    cave::view.DrawnCodes[3][6] = 12;
-    cave::view.DrawnCodes[6][12] = 0;
+    Play().DiamondsTaken = 4;
+    Play().TickCount = 77;
+    Play().PlayState = game::StateDead;
+    Play().PlayerPose = 31;
+    Play().Score = 1234;
+    Play().IdleTicks = 15;
+    Play().LevelIndex = 3;
+    cave::View().DrawnCodes[3][6] = 12;
+    cave::View().DrawnCodes[6][12] = 0;
     game::SetUpLevel();
-    EXPECT_EQ(play.PlayerX, 30);
-    EXPECT_EQ(play.PlayerY, 12);
-    EXPECT_EQ(play.TimeLeft, 65000);
-    EXPECT_EQ(play.TickCount, 0);
-    EXPECT_EQ(play.PlayState, game::StatePlaying);
-    EXPECT_EQ(play.PlayerPose, 16);
-    EXPECT_EQ(play.DiamondsTaken, 0);
+    EXPECT_EQ(Play().PlayerX, 30);
+    EXPECT_EQ(Play().PlayerY, 12);
+    EXPECT_EQ(Play().TimeLeft, 65000);
+    EXPECT_EQ(Play().TickCount, 0);
+    EXPECT_EQ(Play().PlayState, game::StatePlaying);
+    EXPECT_EQ(Play().PlayerPose, 16);
+    EXPECT_EQ(Play().DiamondsTaken, 0);
     // Not the level's: left as they were.
-    EXPECT_EQ(play.Score, 1234);
-    EXPECT_EQ(play.IdleTicks, 15);
-    EXPECT_EQ(play.LevelIndex, 3);
-    for (const auto& row : cave::view.DrawnCodes) {
+    EXPECT_EQ(Play().Score, 1234);
+    EXPECT_EQ(Play().IdleTicks, 15);
+    EXPECT_EQ(Play().LevelIndex, 3);
+    for (const auto& row : cave::View().DrawnCodes) {
         for (int16_t code : row) {
             EXPECT_EQ(code, -1);
         }
@@ -132,7 +132,7 @@ TEST_F(LevelSetupDeathTest, AStartOutsideTheCaveStopsWithALineNamingLevelAndPlac
     };
     for (const StartCase& c : cases) {
         Store({"."});
-        play.LevelIndex = 2;
+        Play().LevelIndex = 2;
         game::HeldRecord().StartX = static_cast<uint8_t>(c.x);
         game::HeldRecord().StartY = static_cast<uint8_t>(c.y);
         EXPECT_EXIT(

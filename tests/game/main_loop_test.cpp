@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "ems/ems.h"
+#include "game/reset.h"
 #include "machine_fixture.h"
 
 namespace {
@@ -14,8 +15,7 @@ TEST_F(ShutDownDeathTest, BeforeStartUpItReleasesNothingAndEndsOnTheFarewell) {
     EXPECT_EXIT(
         {
             dup2(2, 1);
-            ems::ResetEms();
-            game::ResetMainLoop();
+            game::ResetGame();
             game::ShutDown();
         },
         ::testing::ExitedWithCode(0), "Thank you for playing Rombix 3!");
@@ -25,7 +25,7 @@ TEST_F(ShutDownDeathTest, AfterStartUpItReleasesTheExpandedMemoryFirst) {
     EXPECT_EXIT(
         {
             dup2(2, 1);
-            game::ResetMainLoop();
+            game::ResetGame();
             ems::Allocate();
             game::ShutDown();
         },

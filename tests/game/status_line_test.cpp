@@ -31,14 +31,7 @@ protected:
         dir_.Enter();
         dir_.Write("rombix3.FNT", BlockFont());
         text::LoadFont("rombix3.FNT");
-        ResetStatusLine();
-        ResetPlayVariables();
         std::memset(Back(), Background, screen::PageBytes);
-    }
-    void TearDown() override {
-        ResetStatusLine();
-        ResetPlayVariables();
-        ScreenTest::TearDown();
     }
 
     // Row y of a page from x = 0: '.' background, 's' shadow ink, '#' face ink, '?' else.
@@ -75,10 +68,10 @@ TEST(StatusFieldText, ShowsAtLeastFourDigits) {
 }
 
 TEST_F(StatusLineTest, TheStatusFieldsStandAtTheirPlacesInTheirInk) {
-    play.DiamondsNeeded = 7;
-    play.DiamondsTaken = 2;
-    play.TimeLeft = 120;
-    play.Score = 12345;
+    Play().DiamondsNeeded = 7;
+    Play().DiamondsTaken = 2;
+    Play().TimeLeft = 120;
+    Play().Score = 12345;
     DrawStatusFields();
     std::vector<uint8_t> drawn(Back(), Back() + screen::PageBytes);
     std::memset(Back(), Background, screen::PageBytes);

@@ -6,6 +6,7 @@
 #include "game/level_file.h"
 #include "game/main_loop.h"
 #include "game/play_variables.h"
+#include "game/reset.h"
 #include "input/keyboard.h"
 #include "machine_fixture.h"
 #include "platform/keyboard.h"
@@ -101,10 +102,7 @@ protected:
         dir_.Write("rombix3.DAT", bytes);
         ASSERT_TRUE(OpenLevelFile());
     }
-    void TearDown() override {
-        ResetLevelFile();
-        ResetPlayVariables();
-    }
+    void TearDown() override { ResetGame(); }
     TempDir dir_;
 };
 
@@ -116,9 +114,9 @@ TEST_F(PasswordMatchTest, TheLastRecordWithExactlyThatPasswordWins) {
         {"AB", 3}, {"CD", 2}, {"", 4}, {"ZZ", 0}, {"A", 0}, {"ABC", 0}, {"ab", 5},
     };
     for (const auto& c : cases) {
-        play.LevelIndex = 9;
+        Play().LevelIndex = 9;
         MatchPassword(c.typed);
-        EXPECT_EQ(play.LevelIndex, c.level) << '"' << c.typed << '"';
+        EXPECT_EQ(Play().LevelIndex, c.level) << '"' << c.typed << '"';
     }
 }
 
@@ -129,9 +127,9 @@ TEST(LevelTitle, NamesThePasswordOrTheLevelNumber) {
 
 TEST(GameSummary, GivesTheLevelFromOneTheScoreAndTheState) {
     ResetPlayVariables();
-    play.LevelIndex = 2;
-    play.Score = 120;
-    play.PlayState = StateOutOfTime;
+    Play().LevelIndex = 2;
+    Play().Score = 120;
+    Play().PlayState = StateOutOfTime;
     EXPECT_EQ(GameSummary(), "level 3, score 120, state StateOutOfTime");
     ResetPlayVariables();
 }

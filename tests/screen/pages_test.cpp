@@ -17,14 +17,14 @@ void ClearLayers(uint8_t colour) {
 
 TEST_F(PagesTest, TheBackBufferStartsClearAndTheLayerTableStepsByFourFromEight) {
     EXPECT_TRUE(std::all_of(Back(), Back() + PageBytes, [](uint8_t v) { return v == 0; }));
-    EXPECT_EQ(LayerCount(), 1);
+    EXPECT_EQ(Pages().layerCount, 1);
     const uint16_t expected[LayerTableEntries] = {8,  12, 16, 20, 24, 28, 32,
                                                   36, 40, 44, 48, 52, 56, 60};
     for (int e = 1; e <= LayerTableEntries; ++e) {
         EXPECT_EQ(LayerTable(e), expected[e - 1]) << e;
     }
     SetLayerCount(9);  // the table has room for seven layers only
-    EXPECT_EQ(LayerCount(), MaxLayers);
+    EXPECT_EQ(Pages().layerCount, MaxLayers);
 }
 
 // The callers keep their rectangles inside the page; one that is not stops at the page's end.

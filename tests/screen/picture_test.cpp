@@ -162,7 +162,7 @@ TEST_F(PictureTest, LoadPictureFillsEachLayerPairAndLeavesScenePageOneMapped) {
         }
         dir_.Write("t.epf", PictureFile(frames, codes));
         LoadPicture("t.epf", true);
-        EXPECT_EQ(LayerCount(), frames);
+        EXPECT_EQ(Pages().layerCount, frames);
         EXPECT_EQ(MappedEntry(), 1);
         for (int k = 1; k <= frames; ++k) {
             EXPECT_TRUE(LayerIs(k, static_cast<uint8_t>(10 * k))) << frames << " ScenePage " << k;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ems/ems.h"
+#include "game/reset.h"
 #include "machine_fixture.h"
 #include "platform/emm.h"
 #include "platform/vga.h"
@@ -40,18 +41,13 @@ protected:
     }
     void TearDown() override { ResetModules(); }
 
-    static void ResetModules() {
-        ems::ResetEms();
-        screen::ResetPages();
-        screen::ResetSprites();
-        text::ResetFont();
-    }
+    static void ResetModules() { game::ResetGame(); }
 
     // A byte of layer entry e (1 to 14) as the manager holds it, mapped or not.
     static uint8_t LayerByte(int entry, int32_t offset) {
         const uint16_t logical =
             static_cast<uint16_t>(screen::LayerTable(entry) + offset / platform::emm::PageBytes);
-        return platform::emm::PageContents(ems::Handle(),
+        return platform::emm::PageContents(ems::Ems().handle,
                                            logical)[offset % platform::emm::PageBytes];
     }
 
@@ -71,7 +67,7 @@ protected:
             bool all = true;
             for (uint16_t k = 0; k < 4; ++k) {
                 const uint16_t logical = static_cast<uint16_t>(screen::LayerTable(entry) + k);
-                all = all && platform::emm::PageContents(ems::Handle(), logical) ==
+                all = all && platform::emm::PageContents(ems::Ems().handle, logical) ==
                                  platform::emm::Frame() + k * platform::emm::PageBytes;
             }
             if (all) {
@@ -83,7 +79,7 @@ protected:
 
     static uint32_t PageMaps() { return platform::emm::CallCount(0x44); }
 
-    static uint8_t* Back() { return screen::BackBuffer(); }
+    static uint8_t* Back() { return screen::Pages().backBuffer; }
     static uint8_t* Display() { return platform::vga::DisplayMemory(); }
 
     // A w x h piece of the page from (x, y), one character a pixel as the legend names its

@@ -79,10 +79,10 @@ TEST_F(SpritesTest, TheFramesAreReadToTheEndOfTheFile) {
         InitSprites();
         EXPECT_EQ(Load(c.bytes), c.count);
         for (size_t f = 0; f < c.sizes.size(); ++f) {
-            EXPECT_EQ(FrameTable()[f + 1].width, c.sizes[f].width) << f;
-            EXPECT_EQ(FrameTable()[f + 1].height, c.sizes[f].height) << f;
+            EXPECT_EQ(Sprites().frameTable[f + 1].width, c.sizes[f].width) << f;
+            EXPECT_EQ(Sprites().frameTable[f + 1].height, c.sizes[f].height) << f;
         }
-        EXPECT_EQ(FrameTable()[c.count + 1].width, 0);
+        EXPECT_EQ(Sprites().frameTable[c.count + 1].width, 0);
     }
 }
 
@@ -247,13 +247,13 @@ TEST_F(SpritesTest, StampSpriteDrawsIntoEveryScenePageAndCountsOneDraw) {
     for (int e = 4; e <= 6; ++e) {
         EXPECT_TRUE(LayerIs(e, 0)) << e;  // the Backdrops stay clean
     }
-    EXPECT_EQ(SpriteTable()[70].currentFrame, 2);
+    EXPECT_EQ(Sprites().spriteTable[70].currentFrame, 2);
 
     SetLayerCount(0);
     std::fill(Back(), Back() + PageBytes, 0);
     StampSprite(10, 10, 70);
     EXPECT_TRUE(std::all_of(Back(), Back() + PageBytes, [](uint8_t v) { return v == 0; }));
-    EXPECT_EQ(SpriteTable()[70].currentFrame, 1);  // the draw was counted
+    EXPECT_EQ(Sprites().spriteTable[70].currentFrame, 1);  // the draw was counted
 }
 
 }  // namespace

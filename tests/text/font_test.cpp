@@ -98,8 +98,8 @@ TEST_F(FontTest, GlyphSizesComeFromTheFileAndMissingOnesAreZero) {
     EXPECT_EQ(GlyphWidth('F'), 0);
     EXPECT_EQ(GlyphWidth(' '), 0);
     EXPECT_EQ(GlyphHeight('_'), 0);
-    EXPECT_EQ(GlyphTable()[57].width, 0);
-    EXPECT_EQ(TextOutlineColour(), -1);
+    EXPECT_EQ(Font().glyphTable[57].width, 0);
+    EXPECT_EQ(Font().textOutlineColour, -1);
 
     for (const std::string& bytes : {std::string(27, 'f'), std::string(5, 'f'), std::string()}) {
         ResetFont();
@@ -118,8 +118,8 @@ TEST_F(FontTest, TheTablesHoldExactlyTheirLimits) {
     glyphs[0] = {250, 250, std::string(62500, Ink)};
     glyphs[63] = {150, 10, std::string(1500, Ink)};
     Load(FontFile(glyphs));
-    EXPECT_EQ(GlyphTable()[64].width, 150);
-    EXPECT_EQ(GlyphStore()[63999], Ink);
+    EXPECT_EQ(Font().glyphTable[64].width, 150);
+    EXPECT_EQ(Font().glyphStore[63999], Ink);
 }
 
 TEST_F(FontDeathTest, AFileThatCannotBeReadWhollyEndsTheProgram) {
@@ -197,7 +197,7 @@ TEST_F(FontTest, TextIsDrawnGlyphAfterGlyphFromOnePixelRightAndBelow) {
 }
 
 TEST_F(FontTest, AnOutlineSurroundsEachGlyphAndIsDrawnAfterTheGlyphBefore) {
-    TextOutlineColour() = 0;
+    Font().textOutlineColour = 0;
     Clear();
     DrawText(1, 1, 255, 15, "B");
     EXPECT_EQ(Piece(1, 1, 3, 3), (std::vector<std::string>{".0.", "0#0", ".0."}));
@@ -208,7 +208,7 @@ TEST_F(FontTest, AnOutlineSurroundsEachGlyphAndIsDrawnAfterTheGlyphBefore) {
     DrawText(0, 0, 255, 15, "BB");
     EXPECT_EQ(Piece(0, 0, 5, 4), (std::vector<std::string>{".00..", "00#0.", ".00..", "....."}));
 
-    TextOutlineColour() = -1;
+    Font().textOutlineColour = -1;
     Clear();
     DrawText(1, 1, 255, 15, "B");
     EXPECT_EQ(Changed(), 1);

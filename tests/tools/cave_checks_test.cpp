@@ -29,8 +29,8 @@ using CaveChecksTest = CaveTest;
 
 TEST_F(CaveChecksTest, PlayByTheRulesKeepsEveryCheck) {
     Load(Room);
-    play.DiamondsNeeded = 3;
-    play.TimeLeft = 100;
+    Play().DiamondsNeeded = 3;
+    Play().TimeLeft = 100;
     cave::ApplyPlayerCell();
     tools::LevelAccount account = tools::OpenAccount();
     ASSERT_EQ(tools::CheckCave(account, true), "");
@@ -38,14 +38,14 @@ TEST_F(CaveChecksTest, PlayByTheRulesKeepsEveryCheck) {
     for (int move : {4, 4, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0}) {
         tools::PlayTick();
         ASSERT_EQ(tools::CheckCave(account, false), "");
-        if (move != 0 && play.PlayState == StatePlaying) {
+        if (move != 0 && Play().PlayState == StatePlaying) {
             cave::MovePlayer(static_cast<int16_t>(move));
         }
         cave::ApplyPlayerCell();
         ASSERT_EQ(tools::CheckCave(account, true), "") << Shown();
     }
-    EXPECT_EQ(play.DiamondsTaken, 2);  // the diamond and the safe the key opened
-    EXPECT_EQ(play.Score, 2 * 2 + 5);
+    EXPECT_EQ(Play().DiamondsTaken, 2);  // the diamond and the safe the key opened
+    EXPECT_EQ(Play().Score, 2 * 2 + 5);
 }
 
 TEST_F(CaveChecksTest, EachBrokenStateIsCaught) {
@@ -57,11 +57,11 @@ TEST_F(CaveChecksTest, EachBrokenStateIsCaught) {
     const Case cases[] = {
         {"a mark left", [] { Cell(5, 3) += HandledMark; }, "a handled mark left at (5, 3)"},
         {"an unknown code", [] { Cell(9, 2) = 20; }, "an unknown code at (9, 2): 20"},
-        {"the player outside", [] { play.PlayerX = 61; }, "the player is outside the cave"},
-        {"the tick count", [] { play.TickCount = 100; }, "TickCount is 100"},
+        {"the player outside", [] { Play().PlayerX = 61; }, "the player is outside the cave"},
+        {"the tick count", [] { Play().TickCount = 100; }, "TickCount is 100"},
         {"the player's cell", [] { Cell(2, 2) = CellEarth; }, "the player's cell holds 1"},
         {"a diamond lost", [] { Cell(4, 2) = CellEmpty; }, "diamonds, safes and hives left 2"},
-        {"too many taken", [] { play.DiamondsTaken = 4; }, "DiamondsTaken 4 of 3"},
+        {"too many taken", [] { Play().DiamondsTaken = 4; }, "DiamondsTaken 4 of 3"},
         {"an exit opened early", [] { Cell(8, 6) = CellOpenExit; }, "the exits changed"},
         {"a boulder lost", [] { Cell(3, 3) = CellEmpty; }, "boulders: 0 now, 1 at the start"},
         {"a wall lost", [] { Cell(1, 4) = CellEmpty; }, "walls: "},
@@ -69,13 +69,13 @@ TEST_F(CaveChecksTest, EachBrokenStateIsCaught) {
         {"growth gone", [] { Cell(7, 4) = CellEmpty; }, "toxic growth shrank"},
         {"a drone gone", [] { Cell(7, 5) = CellEmpty; }, "drones lost 1, hives lost 0"},
         {"a safe opened", [] { Cell(8, 2) = CellDiamond; }, "safes: 0 now, 1 at the start"},
-        {"score for nothing", [] { play.Score = 1; }, "score earned 1 for 0 diamonds"},
+        {"score for nothing", [] { Play().Score = 1; }, "score earned 1 for 0 diamonds"},
         {"a nasty gone unscored", [] { Cell(3, 4) = CellEmpty; },
          "score earned 0 for 0 diamonds and 1"},
     };
     for (const Case& c : cases) {
         Load(Room);
-        play.DiamondsNeeded = 3;
+        Play().DiamondsNeeded = 3;
         tools::LevelAccount account = tools::OpenAccount();
         ASSERT_EQ(tools::CheckCave(account, true), "") << c.breaks;
         c.breakIt();
@@ -88,7 +88,7 @@ TEST_F(CaveChecksTest, EachBrokenStateIsCaught) {
 TEST_F(CaveChecksTest, AStartOnASafeIsAllowedFor) {
     Load({"####", "#PS#", "####"});
     Cell(2, 2) = CellSafe;
-    play.DiamondsNeeded = 2;
+    Play().DiamondsNeeded = 2;
     cave::ApplyPlayerCell();
     tools::LevelAccount account = tools::OpenAccount();
     EXPECT_EQ(account.shortfall, 1);

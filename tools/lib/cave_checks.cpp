@@ -37,15 +37,15 @@ std::string CheckCodes(const CaveCensus& now) {
 }
 
 std::string CheckPlayer(bool afterViewUpdate) {
-    if (!InCave(play.PlayerX, play.PlayerY)) {
-        return "the player is outside the cave, at " + Place(play.PlayerX, play.PlayerY);
+    if (!InCave(Play().PlayerX, Play().PlayerY)) {
+        return "the player is outside the cave, at " + Place(Play().PlayerX, Play().PlayerY);
     }
-    if (play.TickCount < 0 || play.TickCount > 99) {
-        return "TickCount is " + std::to_string(play.TickCount);
+    if (Play().TickCount < 0 || Play().TickCount > 99) {
+        return "TickCount is " + std::to_string(Play().TickCount);
     }
-    if (afterViewUpdate && play.PlayState == StatePlaying &&
-        Cell(play.PlayerX, play.PlayerY) != CellEmpty) {
-        return "the player's cell holds " + std::to_string(Cell(play.PlayerX, play.PlayerY)) +
+    if (afterViewUpdate && Play().PlayState == StatePlaying &&
+        Cell(Play().PlayerX, Play().PlayerY) != CellEmpty) {
+        return "the player's cell holds " + std::to_string(Cell(Play().PlayerX, Play().PlayerY)) +
                " after the view update";
     }
     return {};
@@ -58,8 +58,8 @@ std::string Count(const char* what, int now, int then) {
 
 // Diamonds taken and left (safes and hives as the diamonds they become) make DiamondsNeeded.
 std::string CheckDiamonds(const LevelAccount& account, const CaveCensus& now) {
-    int taken = play.DiamondsTaken;
-    int needed = play.DiamondsNeeded;
+    int taken = Play().DiamondsTaken;
+    int needed = Play().DiamondsNeeded;
     if (taken < 0 || taken > needed) {
         return "DiamondsTaken " + std::to_string(taken) + " of " + std::to_string(needed);
     }
@@ -120,9 +120,9 @@ std::string CheckCounts(const LevelAccount& account, const CaveCensus& now) {
 
 // Two points a diamond, five a crushed nasty, with the score's 16-bit wrap.
 std::string CheckScore(const LevelAccount& account, const CaveCensus& now) {
-    int diamonds = play.DiamondsTaken - account.diamondsTaken;
+    int diamonds = Play().DiamondsTaken - account.diamondsTaken;
     int nasties = account.start.Of(CellNasty) - now.Of(CellNasty);
-    auto earned = static_cast<uint16_t>(play.Score - account.score);
+    auto earned = static_cast<uint16_t>(Play().Score - account.score);
     if (earned != static_cast<uint16_t>(2 * diamonds + 5 * nasties)) {
         return "score earned " + std::to_string(earned) + " for " + std::to_string(diamonds) +
                " diamonds and " + std::to_string(nasties) + " nasties";
@@ -153,9 +153,9 @@ CaveCensus TakeCensus() {
 LevelAccount OpenAccount() {
     LevelAccount account;
     account.start = TakeCensus();
-    account.diamondsTaken = play.DiamondsTaken;
-    account.score = play.Score;
-    account.shortfall = play.DiamondsNeeded - account.start.Collectables() - play.DiamondsTaken;
+    account.diamondsTaken = Play().DiamondsTaken;
+    account.score = Play().Score;
+    account.shortfall = Play().DiamondsNeeded - account.start.Collectables() - Play().DiamondsTaken;
     return account;
 }
 
@@ -169,7 +169,7 @@ std::string CheckCave(const LevelAccount& account, bool afterViewUpdate) {
         return broken;
     }
     if (account.shortfall < 0 || account.shortfall > 1) {
-        return "DiamondsNeeded is " + std::to_string(play.DiamondsNeeded) + " for " +
+        return "DiamondsNeeded is " + std::to_string(Play().DiamondsNeeded) + " for " +
                std::to_string(account.start.Collectables()) + " in the cave at the start";
     }
     broken = CheckDiamonds(account, now);

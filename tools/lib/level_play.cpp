@@ -12,7 +12,7 @@
 namespace tools {
 namespace {
 
-bool Playing() { return game::play.PlayState == game::StatePlaying; }
+bool Playing() { return game::Play().PlayState == game::StatePlaying; }
 
 }  // namespace
 
@@ -46,7 +46,7 @@ void StartLevel(const LevelSource& level, int discardDraws) {
 
 PlayOutcome PlayLevel(const LevelSource& level, const std::string& steps,
                       const PlayOptions& options) {
-    using game::play;
+    using game::Play;
     StartLevel(level, options.discardDraws);
     PlayOutcome outcome;
     for (char step : steps) {
@@ -59,8 +59,8 @@ PlayOutcome PlayLevel(const LevelSource& level, const std::string& steps,
             options.afterTick(outcome.ticks);
         }
         // Time running out overrides whatever the tick decided.
-        if (play.TimeLeft == 0) {
-            play.PlayState = game::StateOutOfTime;
+        if (Play().TimeLeft == 0) {
+            Play().PlayState = game::StateOutOfTime;
         }
         // The first key ends the intro and is taken in the pass of the first tick; every later
         // one comes some passes after its tick.
@@ -70,13 +70,13 @@ PlayOutcome PlayLevel(const LevelSource& level, const std::string& steps,
         MoveByStep(step);
         ApplyCellInPass();
     }
-    outcome.state = play.PlayState;
-    outcome.timeLeft = play.TimeLeft;
-    outcome.playerX = play.PlayerX;
-    outcome.playerY = play.PlayerY;
-    outcome.diamondsTaken = play.DiamondsTaken;
-    outcome.diamondsNeeded = play.DiamondsNeeded;
-    outcome.score = play.Score;
+    outcome.state = Play().PlayState;
+    outcome.timeLeft = Play().TimeLeft;
+    outcome.playerX = Play().PlayerX;
+    outcome.playerY = Play().PlayerY;
+    outcome.diamondsTaken = Play().DiamondsTaken;
+    outcome.diamondsNeeded = Play().DiamondsNeeded;
+    outcome.score = Play().Score;
     return outcome;
 }
 
@@ -85,8 +85,8 @@ std::string ShowCave() {
     std::vector<std::string> lines = game::CaveLines();
     for (size_t row = 0; row < lines.size(); ++row) {
         std::string line = lines[row];
-        if (static_cast<int>(row) + 1 == game::play.PlayerY) {
-            line[static_cast<size_t>(game::play.PlayerX - 1)] = 'P';
+        if (static_cast<int>(row) + 1 == game::Play().PlayerY) {
+            line[static_cast<size_t>(game::Play().PlayerX - 1)] = 'P';
         }
         text += line + "\n";
     }

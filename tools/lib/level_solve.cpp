@@ -106,29 +106,29 @@ void Capture(State& state) {
         state.cells[i] =
             static_cast<uint8_t>(PackCell(cells, 2 * i) | PackCell(cells, 2 * i + 1) << 4);
     }
-    state.x = play.PlayerX;
-    state.y = play.PlayerY;
-    state.taken = play.DiamondsTaken;
-    state.tick = play.TickCount;
-    state.timeLeft = play.TimeLeft;
-    state.score = play.Score;
+    state.x = Play().PlayerX;
+    state.y = Play().PlayerY;
+    state.taken = Play().DiamondsTaken;
+    state.tick = Play().TickCount;
+    state.timeLeft = Play().TimeLeft;
+    state.score = Play().Score;
 }
 
 void Restore(const State& state) {
     CellCode* cells = HeldRecord().Cells;
-    bool open = state.taken >= play.DiamondsNeeded;
+    bool open = state.taken >= Play().DiamondsNeeded;
     for (size_t i = 0; i < PackedSize; ++i) {
         cells[2 * i] = UnpackCode(state.cells[i] & 15, 2 * i, open);
         cells[2 * i + 1] = UnpackCode(static_cast<uint8_t>(state.cells[i] >> 4), 2 * i + 1, open);
     }
-    play.PlayerX = state.x;
-    play.PlayerY = state.y;
-    play.DiamondsTaken = state.taken;
-    play.TickCount = state.tick;
-    play.TimeLeft = state.timeLeft;
-    play.Score = state.score;
-    play.PlayState = StatePlaying;
-    play.IdleTicks = 0;
+    Play().PlayerX = state.x;
+    Play().PlayerY = state.y;
+    Play().DiamondsTaken = state.taken;
+    Play().TickCount = state.tick;
+    Play().TimeLeft = state.timeLeft;
+    Play().Score = state.score;
+    Play().PlayState = StatePlaying;
+    Play().IdleTicks = 0;
 }
 
 Key KeyOf(const State& state) {
@@ -176,7 +176,7 @@ bool DiamondsMoved(const cave::FoundCells& before, const cave::FoundCells& hives
 bool Beside(CellCode from, CellCode to) {
     const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     for (const auto& step : steps) {
-        CellCode code = Cell(play.PlayerX + step[0], play.PlayerY + step[1]);
+        CellCode code = Cell(Play().PlayerX + step[0], Play().PlayerY + step[1]);
         if (code >= from && code <= to) {
             return true;
         }
@@ -188,7 +188,7 @@ bool Beside(CellCode from, CellCode to) {
 bool PlaceAvoided(uint32_t avoid) {
     return ((avoid & AvoidNearToxic) != 0 && Beside(CellToxicWall, CellToxicWall)) ||
            ((avoid & AvoidDroneRound) != 0 &&
-            search.droneRound[CellIndex(play.PlayerX, play.PlayerY)]);
+            search.droneRound[CellIndex(Play().PlayerX, Play().PlayerY)]);
 }
 
 // The tick and the pass before the move; false when the tick did what is avoided or ended the
@@ -212,7 +212,7 @@ bool PlayTick(uint32_t avoid, bool first) {
     if ((avoid & AvoidCrush) != 0 && CountOf(CellNasty) < nasties) {
         return false;
     }
-    if (play.TimeLeft == 0) {
+    if (Play().TimeLeft == 0) {
         return false;
     }
     if (PlaceAvoided(avoid)) {
@@ -221,14 +221,14 @@ bool PlayTick(uint32_t avoid, bool first) {
     if (!first) {
         ApplyCellInPass();
     }
-    return play.PlayState == StatePlaying;
+    return Play().PlayState == StatePlaying;
 }
 
 // The move of a step, unless it does what is avoided.
 bool MoveAllowed(char step, uint32_t avoid) {
     int dx = step == 'L' ? -1 : step == 'R' ? 1 : 0;
     int dy = step == 'U' ? -1 : step == 'D' ? 1 : 0;
-    int x = play.PlayerX + dx, y = play.PlayerY + dy;
+    int x = Play().PlayerX + dx, y = Play().PlayerY + dy;
     if ((avoid & AvoidPush) != 0 && dx != 0 && Cell(x, y) == CellBoulder &&
         Cell(x + dx, y) == CellEmpty) {
         return false;
@@ -243,13 +243,13 @@ bool MoveAllowed(char step, uint32_t avoid) {
 }
 
 bool AtGoal(const SolveOptions& options) {
-    if (options.goalOpen && play.DiamondsTaken >= play.DiamondsNeeded) {
+    if (options.goalOpen && Play().DiamondsTaken >= Play().DiamondsNeeded) {
         return true;
     }
     if (options.hiveX != 0 && Cell(options.hiveX, options.hiveY) == CellDiamond) {
         return true;
     }
-    return options.goalX != 0 && play.PlayerX == options.goalX && play.PlayerY == options.goalY;
+    return options.goalX != 0 && Play().PlayerX == options.goalX && Play().PlayerY == options.goalY;
 }
 
 LevelSource Boxed(const LevelSource& level, const SolveOptions& options) {
@@ -334,9 +334,9 @@ void FindInertCells() {
 void FindDroneRounds(int ticks) {
     std::array<CellCode, CaveCellCount> cells;
     std::memcpy(cells.data(), HeldRecord().Cells, sizeof HeldRecord().Cells);
-    const PlayVariables saved = play;
+    const PlayVariables saved = Play();
     for (int tick = 0; tick < ticks; ++tick) {
-        play.TickCount = static_cast<int16_t>((play.TickCount + 1) % 100);
+        Play().TickCount = static_cast<int16_t>((Play().TickCount + 1) % 100);
         TickSteps();
         for (int i = 0; i < CaveCellCount; ++i) {
             CellCode code = HeldRecord().Cells[i];
@@ -345,7 +345,7 @@ void FindDroneRounds(int ticks) {
         }
     }
     std::memcpy(HeldRecord().Cells, cells.data(), sizeof HeldRecord().Cells);
-    play = saved;
+    Play() = saved;
 }
 
 int PhaseOf() {
@@ -394,7 +394,7 @@ void Solver::Add(std::vector<State>& next, uint32_t parent, char step) {
     }
     state.id = static_cast<uint32_t>(parents_.size());
     parents_.push_back({parent, step});
-    if (play.PlayState == StateCompleted || AtGoal(options_)) {
+    if (Play().PlayState == StateCompleted || AtGoal(options_)) {
         found_ = state.id;
         done_ = true;
         return;
@@ -411,22 +411,22 @@ bool Solver::Expand(const State& state, bool first, std::vector<State>& next) {
     }
     std::array<CellCode, CaveCellCount> tickedCells;
     std::memcpy(tickedCells.data(), HeldRecord().Cells, sizeof HeldRecord().Cells);
-    const PlayVariables tickedPlay = play;
+    const PlayVariables tickedPlay = Play();
     for (int s = 0; s < 5 && !done_; ++s) {
         if (s > 0) {
             std::memcpy(HeldRecord().Cells, tickedCells.data(), sizeof HeldRecord().Cells);
-            play = tickedPlay;
+            Play() = tickedPlay;
         }
         if (!MoveAllowed(Steps[s], options_.avoid)) {
             continue;
         }
         MoveByStep(Steps[s]);
-        if (((options_.avoid & AvoidKey) != 0 && Cell(play.PlayerX, play.PlayerY) == CellKey) ||
+        if (((options_.avoid & AvoidKey) != 0 && Cell(Play().PlayerX, Play().PlayerY) == CellKey) ||
             PlaceAvoided(options_.avoid)) {
             continue;
         }
         ApplyCellInPass();
-        if (play.PlayState == StatePlaying || play.PlayState == StateCompleted) {
+        if (Play().PlayState == StatePlaying || Play().PlayState == StateCompleted) {
             Add(next, state.id, Steps[s]);
         }
     }
@@ -453,7 +453,7 @@ bool Solver::Delay(std::string& waits) {
             return false;
         }
         ApplyCellInPass();
-        if (play.PlayState != StatePlaying) {
+        if (Play().PlayState != StatePlaying) {
             return false;
         }
         waits += 'W';
