@@ -10,8 +10,8 @@
 
 #include "app/game_directory.h"
 #include "app/recordings.h"
-#include "game/cave_model.h"
 #include "game/main_loop.h"
+#include "game/recorded_files.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
@@ -365,20 +365,6 @@ void StartHeadless(platform::headless::Options options) {
     platform::headless::Start();
 }
 
-// The data files a recording is bound to, as the game finds them at the start.
-std::vector<platform::replay::DataFile> GameDataFiles() {
-    std::vector<platform::replay::DataFile> files;
-    // The best scores the game writes into the level file are no part of what is played.
-    const platform::replay::ScoreFields scores{game::LevelRecordSize, game::BestScoreOffset,
-                                               game::BestScoreSize};
-    for (const char* name : support::DataFileNames) {
-        bool levels = std::strcmp(name, support::LevelFileName) == 0;
-        files.push_back({name, support::LocateDataFile(name),
-                         levels ? scores : platform::replay::ScoreFields{}});
-    }
-    return files;
-}
-
 // A session in a window is recorded into the game directory (the current directory now), the
 // newest kept; a recording that cannot be made is said once, and the game plays on.
 void RecordSession() {
@@ -392,7 +378,7 @@ void RecordSession() {
         std::fprintf(stderr, "rombix3: this session is not recorded: %s\n", error.c_str());
         return;
     }
-    if (!platform::replay::StartRecording(path, GameDataFiles(), error,
+    if (!platform::replay::StartRecording(path, game::RecordedDataFiles(), error,
                                           platform::replay::Kind::ByTheWay)) {
         std::fprintf(stderr, "rombix3: this session is not recorded: %s\n", error.c_str());
         std::remove(path.c_str());
@@ -407,10 +393,10 @@ bool StartReplay(const CommandLine& line, bool recordInWindow) {
     std::string error;
     bool started = true;
     if (!line.record.empty()) {
-        started = platform::replay::StartRecording(line.record, GameDataFiles(), error);
+        started = platform::replay::StartRecording(line.record, game::RecordedDataFiles(), error);
     } else if (!line.play.empty()) {
-        started = platform::replay::StartPlayback(line.play, GameDataFiles(), !line.headless, error,
-                                                  DataDirAdvice);
+        started = platform::replay::StartPlayback(line.play, game::RecordedDataFiles(),
+                                                  !line.headless, error, DataDirAdvice);
     } else if (!line.headless && recordInWindow) {
         RecordSession();
     }
@@ -449,7 +435,7 @@ platform::sdl::Options DesktopOptions(const CommandLine& line) {
 // finds them (or would, in the game directory), the script and the recording played.
 std::vector<platform::output_guard::Guarded> FilesRead(const CommandLine& line) {
     std::vector<platform::output_guard::Guarded> files;
-    for (const platform::replay::DataFile& data : GameDataFiles()) {
+    for (const platform::replay::DataFile& data : game::RecordedDataFiles()) {
         std::string what = "the data file " + data.name;
         files.push_back({what, data.path, true});
         files.push_back({what, platform::files::FullPath(data.name), true});

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game/cave_model.h"
 #include "game/main_loop.h"
+#include "game/recorded_files.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/host_file.h"
@@ -51,31 +51,17 @@ void EnterSaveDirectory() {
     }
 }
 
-std::vector<platform::replay::DataFile> GameDataFiles() {
-    std::vector<platform::replay::DataFile> files;
-    // The best scores are no part of what is played: a recording plays whatever the page's
-    // storage holds, and its playback writes them to a scratch copy, never into the storage.
-    const platform::replay::ScoreFields scores{game::LevelRecordSize, game::BestScoreOffset,
-                                               game::BestScoreSize};
-    for (const char* name : support::DataFileNames) {
-        bool levels = std::string(name) == LevelFileName;
-        files.push_back({name, support::LocateDataFile(name),
-                         levels ? scores : platform::replay::ScoreFields{}});
-    }
-    return files;
-}
-
 // Watches the recording named by --play, or records the session.
 void StartReplay(int argc, char** argv) {
     std::string error;
     if (argc == 3 && std::string(argv[1]) == "--play") {
-        if (!platform::replay::StartPlayback(argv[2], GameDataFiles(), true, error)) {
+        if (!platform::replay::StartPlayback(argv[2], game::RecordedDataFiles(), true, error)) {
             platform::console::WriteLine("rombix3: " + error);
             platform::web::Finished(platform::replay::RecordingExit);
         }
         return;
     }
-    if (!platform::replay::StartRecording(SessionRecording, GameDataFiles(), error)) {
+    if (!platform::replay::StartRecording(SessionRecording, game::RecordedDataFiles(), error)) {
         std::fprintf(stderr, "rombix3: not recorded: %s\n", error.c_str());
     }
 }
